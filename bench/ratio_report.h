@@ -1,0 +1,29 @@
+// Ratio targets measured in one benchmark run.
+//
+// A benchmark binary registers its benchmarks as usual and lists the ratios it
+// is held to; RunWithRatios runs everything once, then prints one line per
+// target, "name ratio target", and answers non-zero when a target is missed.
+// Times are CPU time per iteration, so a busy machine moves both sides alike.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct RatioTarget {
+    std::string name;                      // printed first, e.g. "prng_binding_vs_direct"
+    std::vector<std::string> numerator;    // benchmark names whose times are summed
+    std::vector<std::string> denominator;  // likewise
+    double limit = 1.0;
+    bool at_most = true;              // true: ratio <= limit passes; false: ratio >= limit
+    double numerator_scale = 1.0;     // multiplies the summed numerator time
+    double denominator_scale = 1.0;   // multiplies the summed denominator time
+};
+
+/// Runs every registered benchmark (honouring --benchmark_filter and the other
+/// flags) and reports `targets`. A target whose benchmarks did not run is
+/// reported as "missing" and counts as missed.
+int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets);
+
+}  // namespace bench
