@@ -39,13 +39,14 @@ function(seamroad_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  set(labels ${name})
+  # One label per binary: a list would be split into separate property arguments.
+  set(label ${name})
   if(ARG_THREADS)
-    list(APPEND labels threads)
+    set(label threads)
     add_dependencies(thread_tests ${name})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label})
 endfunction()
