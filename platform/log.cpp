@@ -6,14 +6,16 @@
 namespace platform {
 namespace {
 
+// Both live for the whole process and are never destroyed: background threads
+// may still write a line while the process exits.
 std::mutex& LogMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 LogSink& CurrentSink() {
-    static LogSink sink;
-    return sink;
+    static auto* sink = new LogSink;
+    return *sink;
 }
 
 void WriteToStandardError(LogLevel level, std::string_view line) {

@@ -1,0 +1,93 @@
+// vPConcrete: an artifact that exists in the world and is a node of the tree.
+//
+// A node owns its children and its abstract artifacts; its parent link is a
+// non-owning back reference. Every change of a parent-child link raises the
+// manager's hierarchy flag. The tree stays a tree: a node is never made the
+// child of itself or of one of its descendants.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/vp_abstract.h"
+#include "framework/vp_artifact.h"
+#include "framework/vp_lod_system.h"
+
+namespace vexaPLY {
+
+class vPConcrete : public vPArtifact {
+public:
+    using vPArtifact::vPArtifact;
+    using NodeList = std::vector<std::shared_ptr<vPConcrete>>;
+
+    /// The node's per-frame work, called by the manager's frame update.
+    virtual void Update() = 0;
+
+    /// Runs on a child after its parent link changed (the new parent, or null).
+    virtual void OnParentNodeSet(const std::shared_ptr<vPConcrete>& new_parent) {
+        static_cast<void>(new_parent);
+    }
+    /// Runs on the parent after a child was added.
+    virtual void OnChildNodeAdd(const std::shared_ptr<vPConcrete>& child_node) {
+        static_cast<void>(child_node);
+    }
+    /// Runs on the parent after a child was removed.
+    virtual void OnChildNodeRemove(const std::shared_ptr<vPConcrete>& child_node) {
+        static_cast<void>(child_node);
+    }
+
+    /// The node's level-of-detail system, or null. Owned by the node.
+    vPLODSystem* GetLODSystem() const { return lod_system.get(); }
+
+    bool AddAbstractArtifact(const std::string& alias, std::shared_ptr<vPAbstract> abstract_artifact);
+    bool RemoveAbstractArtifact(const std::string& alias);
+    std::shared_ptr<vPAbstract> SelectAbstractArtifact(const std::string& alias) const;
+
+    /// Appends `child_node` to this node's children, sets its parent link and runs
+    /// the hooks (child's OnParentNodeSet, then this OnChildNodeAdd). Answers false
+    /// and changes nothing when `child_node` is this node or one of its ancestors.
+    /// Does not detach the child from a parent it already has (SetParentNode does).
+    /// Fails with MissingObjectError when `child_node` is null.
+    bool AddChildNode(const std::shared_ptr<vPConcrete>& child_node);
+
+    /// Removes the first occurrence of `child_node`, clears its parent link and
+    /// runs the hooks. Answers false, with no change, when it is not listed.
+    /// Fails with MissingObjectError when `child_node` is null.
+    bool RemoveChildNode(const std::shared_ptr<vPConcrete>& child_node);
+
+    /// Moves this node under `new_parent` (null: detaches it). Answers false and
+    /// changes nothing when `new_parent` is this node or one of its descendants,
+    /// or when the current parent does not list this node.
+    bool SetParentNode(const std::shared_ptr<vPConcrete>& new_parent);
+
+    /// The live child list itself, in insertion order.
+    NodeList& GetChildNodes() { return child_nodes; }
+    const NodeList& GetChildNodes() const { return child_nodes; }
+    /// The parent, or null.
+    std::shared_ptr<vPConcrete> GetParentNode() const { return parent_node.lock(); }
+
+    /// The first direct child with identity `identity`, or null. Not recursive.
+    std::shared_ptr<vPConcrete> FindChildNodeByID(const UUID& identity) const;
+    /// The first direct child whose tag equals `tag` (an unset tag equals only an
+    /// unset query), or null. Not recursive.
+    std::shared_ptr<vPConcrete> FindChildNodeByTag(const std::optional<std::string>& query) const;
+    /// Every direct child whose tag equals `tag`, in child-list order.
+    NodeList FindChildNodesByTag(const std::optional<std::string>& query) const;
+
+protected:
+    std::unique_ptr<vPLODSystem> lod_system;
+    std::unordered_map<std::string, std::shared_ptr<vPAbstract>> abstract_artifacts;
+
+private:
+    std::shared_ptr<vPConcrete> Self();
+    /// Whether `node` is this node or lies in its subtree.
+    bool SubtreeContains(const vPConcrete* node) const;
+
+    NodeList child_nodes;
+    std::weak_ptr<vPConcrete> parent_node;
+};
+
+}  // namespace vexaPLY

@@ -1,0 +1,114 @@
+// vPManager: the framework's single coordinating object.
+//
+// It issues identities, keeps a registry of tools by alias, holds the root of
+// the node tree, keeps the background generation requests, and runs the frame
+// update. Every operation acts on the single manager that Instance returns,
+// whichever manager object it is invoked on.
+//
+// Locks: three process-wide locks guard identity drawing (ids_lock), the tool
+// registry (tools_lock) and the request list (requests_lock); none is held
+// while another is taken. The node tree, the root, the time step, the thread
+// limit and the hierarchy flag belong to the frame thread.
+//
+// Sections: life of the single manager; tools; nodes; requests; frame update.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/uuid.h"
+
+namespace vexaPLY {
+
+class vPConcrete;
+class vPRequest;
+class vPTool;
+
+class vPManager {
+public:
+    using IdentitySet = std::unordered_set<UUID>;
+    using NodeList = std::vector<std::shared_ptr<vPConcrete>>;
+
+    ~vPManager();
+    vPManager(const vPManager&) = delete;
+    vPManager& operator=(const vPManager&) = delete;
+
+    // --- life of the single manager -------------------------------------------
+
+    /// The single manager, created (with its defaults) on first use. The first use
+    /// must happen on the frame thread before background generation starts.
+    static std::shared_ptr<vPManager> Instance();
+    /// Ends the single manager: asks every request's thread to stop, clears the
+    /// root and the tools. False when there is no manager.
+    bool Destroy();
+
+    /// Writes a new random version-4 UUID into `id`, under ids_lock. Fails with
+    /// std::system_error when the random source fails (the lock is released).
+    void NewID(UUID& id);
+
+    // --- tools (under tools_lock) -----------------------------------------------
+
+    bool AddTool(const std::string& alias, std::shared_ptr<vPTool> tool);
+    bool RemoveTool(const std::string& alias);
+    void RemoveAllTools();
+    std::shared_ptr<vPTool> SelectTool(const std::string& alias);
+
+    // --- nodes (frame thread) ---------------------------------------------------
+
+    /// Raises the hierarchy flag that the frame update reads and clears.
+    void NodeHierarchyChanged();
+    bool GetNodeHierarchyChanged() const;
+    /// Makes `node` the root; a root with a parent is detached from it.
+    void SetRootNode(std::shared_ptr<vPConcrete> node);
+    std::shared_ptr<vPConcrete> GetRootNode() const;
+
+    // --- requests (under requests_lock) -----------------------------------------
+
+    /// Inserts a background request before the first one of strictly smaller
+    /// priority (equal priorities keep their registration order).
+    void RegisterRequest(std::shared_ptr<vPRequest> request);
+    /// Registered requests whose is_running flag is set.
+    std::uint32_t GetCurrentRunningThreads();
+    /// Registered requests.
+    std::uint32_t GetCurrentThreads();
+    void SetMaxThreads(std::uint32_t limit);
+    std::uint32_t GetMaxThreads() const;
+
+    // --- frame update -------------------------------------------------------------
+
+    /// Once per frame: reaps ended requests and starts waiting ones within
+    /// max_threads; stores `step` (seconds) as the frame's time step; updates every
+    /// node under the root once, children before parents, following changes of
+    /// the tree made by the updates themselves.
+    void Update(float step);
+    float GetDeltaTime() const;
+
+private:
+    vPManager() = default;
+    void Setup();
+    void Terminate();
+    void UpdateRequests();
+    void UpdateNodes();
+    NodeList GenerateNodeUpdateList(const IdentitySet& ignore) const;
+    static void FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, NodeList& nodes,
+                                  IdentitySet& ignore);
+
+    static std::mutex& requests_lock();
+    static std::mutex& tools_lock();
+    static std::mutex& ids_lock();
+
+    std::unordered_map<std::string, std::shared_ptr<vPTool>> tools;
+    std::shared_ptr<vPConcrete> root_node;
+    std::atomic<float> delta_time{0.0f};
+    std::atomic<std::uint32_t> max_threads{0};
+    std::vector<std::shared_ptr<vPRequest>> requests;
+    std::atomic<bool> node_hierarchy_changed{false};
+};
+
+}  // namespace vexaPLY

@@ -1,0 +1,135 @@
+// vPObject, the root of the framework's object model, and Create, the one
+// factory that makes every framework object.
+//
+// Sections:
+//   CreationKey   proof that an object is being made by Create
+//   vPObject      identity, tag, the two life-cycle hooks
+//   Create        the creation sequence and the end-of-life step
+//   CastObject    checked downcasts with the framework's errors
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "framework/errors.h"
+#include "framework/uuid.h"
+
+namespace vexaPLY {
+
+class vPObject;
+class vPLODRule;
+
+template <class T, class... Args>
+std::shared_ptr<T> Create(Args&&... args);
+
+/// Only Create can make one; every framework class takes it in its (inherited)
+/// constructor, so no code outside Create can construct a half-made object.
+class CreationKey {
+    CreationKey() = default;
+    template <class T, class... Args>
+    friend std::shared_ptr<T> Create(Args&&... args);
+};
+
+namespace detail {
+/// Obtains the manager (creating it on first use) and draws `object`'s identity.
+void AssignIdentity(vPObject& object);
+/// The end-of-life step: the most-derived Terminate, then the release, also when
+/// Terminate fails (the failure is written to the error log).
+struct EndOfLife {
+    void operator()(vPObject* object) const noexcept;
+};
+}  // namespace detail
+
+/// Abstract root of every framework object.
+///
+/// Derived classes declare `using Base::Base;` and give their members initial
+/// values in their declarations; `Setup` puts the initial content in place and
+/// `Terminate` releases what `Setup` acquired (it must be safe to run twice).
+/// A class that takes creation arguments declares a public, non-virtual
+/// `Construct(args...)`, which Create calls after `Setup`.
+class vPObject : public std::enable_shared_from_this<vPObject> {
+public:
+    explicit vPObject(CreationKey) {}
+    virtual ~vPObject() = default;
+    vPObject(const vPObject&) = delete;
+    vPObject& operator=(const vPObject&) = delete;
+
+    /// The identity, assigned once during creation and never changed.
+    UUID GetID() const { return id; }
+
+    /// Releases what Setup acquired. Public: callers may end an object early; the
+    /// end-of-life step runs it again.
+    virtual void Terminate() = 0;
+
+    /// A free label: unset at creation, never written by the framework.
+    std::optional<std::string> tag;
+
+protected:
+    /// The object's initial content; runs exactly once, inside Create, after the
+    /// identity is set and before the creation arguments are stored.
+    virtual void Setup() = 0;
+
+private:
+    friend void detail::AssignIdentity(vPObject& object);
+    template <class T, class... Args>
+    friend std::shared_ptr<T> Create(Args&&... args);
+
+    UUID id{};
+};
+
+/// Makes a framework object by the creation sequence:
+///   1. every member takes its initial value (T's constructor);
+///   2. the manager is obtained and NewID writes the identity;
+///   3. the most-derived Setup runs on the complete object;
+///   4. the creation arguments, if any, are stored through T::Construct.
+/// A failure in Setup propagates and no object is returned; a failure in
+/// Construct propagates after the object's end-of-life step ran. The returned
+/// pointer runs the end-of-life step when its last owner lets go.
+///
+/// Level-of-detail rules (vPLODRule) are made here too: constructed, then their
+/// Setup; they have no identity and no end-of-life step.
+template <class T, class... Args>
+std::shared_ptr<T> Create(Args&&... args) {
+    static_assert(!std::is_abstract_v<T>, "an abstract framework class cannot be created");
+    if constexpr (std::is_base_of_v<vPObject, T>) {
+        std::unique_ptr<T> made(new T(CreationKey{}));
+        detail::AssignIdentity(*made);
+        static_cast<vPObject&>(*made).Setup();
+        std::shared_ptr<T> object(made.release(), detail::EndOfLife{});
+        if constexpr (sizeof...(Args) > 0) {
+            object->Construct(std::forward<Args>(args)...);
+        }
+        return object;
+    } else {
+        static_assert(std::is_base_of_v<vPLODRule, T>,
+                      "Create makes framework objects and level-of-detail rules");
+        static_assert(sizeof...(Args) == 0, "a level-of-detail rule takes no creation arguments");
+        auto rule = std::make_shared<T>(CreationKey{});
+        rule->Setup();
+        return rule;
+    }
+}
+
+/// The class of `object` qualified by its namespace, with "." between the parts
+/// ("Pavix.TrackPiece").
+std::string QualifiedTypeName(const vPObject& object);
+
+/// `object` as a T. Fails with MissingObjectError when it is absent and with
+/// InvalidCastError when it is of another kind; `what` names it in the message.
+template <class T, class U>
+std::shared_ptr<T> CastObject(const std::shared_ptr<U>& object, std::string_view what) {
+    if (!object) {
+        throw MissingObjectError(std::string(what) + " is absent");
+    }
+    auto cast = std::dynamic_pointer_cast<T>(object);
+    if (!cast) {
+        throw InvalidCastError(std::string(what) + " is not of the expected kind");
+    }
+    return cast;
+}
+
+}  // namespace vexaPLY
