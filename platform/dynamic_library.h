@@ -1,0 +1,110 @@
+// The dynamic loader: native plug-in libraries opened by name, entries looked
+// up by exact name at their first call.
+//
+// Use (one library object and one entry object per entry, both living for the
+// whole process, e.g. function-local statics of a binding):
+//
+//   platform::DynamicLibrary& Library() {
+//       static platform::DynamicLibrary library("MyPlugin_v1");   // libMyPlugin_v1.so
+//       return library;
+//   }
+//   int32_t Answer(const char* text) {
+//       static platform::LazyEntry<int32_t(const char*)> entry(Library(), "Answer");
+//       return entry(text);
+//   }
+//
+// Where a library is looked for, in this order (never the current directory):
+//   1. the directory of the running executable (/proc/self/exe), where the
+//      project's programs and plug-ins are built side by side;
+//   2. the system's library paths, as the loader searches them for a bare name
+//      (LD_LIBRARY_PATH, the executable's RUNPATH, the loader cache, the default
+//      directories). When LD_LIBRARY_PATH holds an empty or relative element,
+//      which the loader would resolve against the current directory, the loader
+//      is not asked with the bare name; the library is instead looked for in
+//      the absolute directories of the loader's search list only (the loader
+//      cache is then not consulted).
+// A library found in the executable's directory that fails to load is an
+// error; the system's copy is not tried instead.
+//
+// The library is opened at the first entry lookup and stays open for the rest
+// of the process, so entry addresses stay valid. A failed open is not
+// remembered: the next lookup tries again. Everything here is thread-safe.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// A library that cannot be opened or lacks an entry. The message names the
+/// library, the entry and the loader's own reason.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DynamicLibrary {
+public:
+    /// `name` without the platform's prefix and suffix ("MyPlugin_v1" for
+    /// libMyPlugin_v1.so). Nothing is opened yet.
+    explicit DynamicLibrary(std::string name);
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+    /// The platform's file name for the library: "lib" + name + ".so".
+    std::string FileName() const;
+
+    /// Opens the library unless it is open. Throws LoadError when it cannot be
+    /// found or loaded, or when the name is empty or holds a '/' or a NUL (a
+    /// name, not a path). `for_entry` only goes into the error message.
+    void Open(std::string_view for_entry = {});
+
+    /// The address of the exported entry `entry` (exact, undecorated name),
+    /// opening the library first if needed. Throws LoadError.
+    void* FindEntry(std::string_view entry);
+
+private:
+    std::string name_;
+    std::mutex open_mutex_;
+    std::atomic<void*> handle_{nullptr};
+};
+
+template <typename Signature>
+class LazyEntry;
+
+/// One entry of a library with the C signature `R(Args...)`, resolved at its
+/// first call and cached. The library must outlive the entry object.
+template <typename R, typename... Args>
+class LazyEntry<R(Args...)> {
+public:
+    using Function = R (*)(Args...);
+
+    /// `name` must stay valid as long as the entry object (a literal, normally).
+    LazyEntry(DynamicLibrary& library, const char* name) : library_(library), name_(name) {}
+
+    /// Calls the entry; the first call (from any thread) resolves it. Throws LoadError.
+    R operator()(Args... args) const { return Address()(args...); }
+
+    /// The entry's address, resolved if not yet. Throws LoadError.
+    Function Address() const {
+        Function address = address_.load(std::memory_order_acquire);
+        if (address == nullptr) {
+            // Racing first calls resolve the same address; either store will do.
+            address = reinterpret_cast<Function>(library_.FindEntry(name_));
+            address_.store(address, std::memory_order_release);
+        }
+        return address;
+    }
+
+private:
+    DynamicLibrary& library_;
+    const char* name_;
+    mutable std::atomic<Function> address_{nullptr};
+};
+
+}  // namespace platform

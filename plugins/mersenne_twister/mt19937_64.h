@@ -1,0 +1,87 @@
+// The 64-bit Mersenne Twister, MT19937-64.
+//
+// Follows the published algorithm of T. Nishimura and M. Matsumoto, "Tables of
+// 64-bit Mersenne Twisters", ACM TOMACS 10(4), 2000: a state of 312 words,
+// middle word 156, twist matrix 0xB5026F5AA96619E9, and the tempering shifts and
+// masks of that paper; seeded from one 64-bit word by the recurrence
+// x[i] = 6364136223846793005 * (x[i-1] ^ (x[i-1] >> 62)) + i. From the same seed
+// it yields the same stream as std::mt19937_64 (its 10,000th output from the
+// default seed 5489 is 9981545732273789042).
+//
+// Header-only so that the plug-in and its tests share one definition. Not
+// thread-safe: one engine is driven by one thread at a time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace mersenne_twister {
+
+class Mt19937_64 {
+public:
+    static constexpr std::uint64_t DEFAULT_SEED = 5489u;
+
+    explicit Mt19937_64(std::uint64_t seed = DEFAULT_SEED) { Seed(seed); }
+
+    /// Restarts the stream from `seed`; all 64 bits count.
+    void Seed(std::uint64_t seed) {
+        state_[0] = seed;
+        for (std::size_t i = 1; i < STATE_WORDS; ++i) {
+            const std::uint64_t previous = state_[i - 1];
+            state_[i] = SEED_MULTIPLIER * (previous ^ (previous >> 62)) + i;
+        }
+        // The first draw twists the whole state, as a draw past its end would.
+        next_ = STATE_WORDS;
+    }
+
+    /// The next 64-bit output of the stream.
+    std::uint64_t Next() {
+        if (next_ >= STATE_WORDS) {
+            Twist();
+        }
+        std::uint64_t y = state_[next_++];
+        y ^= (y >> 29) & 0x5555555555555555u;
+        y ^= (y << 17) & 0x71D67FFFEDA60000u;
+        y ^= (y << 37) & 0xFFF7EEE000000000u;
+        y ^= y >> 43;
+        return y;
+    }
+
+    /// A uniform double in [0, 1): the top 53 bits of the next output times 2^-53.
+    double NextUnit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+private:
+    static constexpr std::size_t STATE_WORDS = 312;
+    static constexpr std::size_t MIDDLE_WORD = 156;
+    static constexpr std::uint64_t TWIST_MATRIX = 0xB5026F5AA96619E9u;
+    static constexpr std::uint64_t UPPER_MASK = 0xFFFFFFFF80000000u;  // top 33 bits
+    static constexpr std::uint64_t LOWER_MASK = 0x000000007FFFFFFFu;  // low 31 bits
+    static constexpr std::uint64_t SEED_MULTIPLIER = 6364136223846793005u;
+
+    static std::uint64_t Mix(std::uint64_t upper_from, std::uint64_t lower_from,
+                             std::uint64_t far) {
+        const std::uint64_t joined = (upper_from & UPPER_MASK) | (lower_from & LOWER_MASK);
+        const std::uint64_t matrix = (joined & 1u) != 0 ? TWIST_MATRIX : 0u;
+        return far ^ (joined >> 1) ^ matrix;
+    }
+
+    // Three loops instead of one with modulo indices: the far word wraps at
+    // STATE_WORDS - MIDDLE_WORD and the neighbour word at the last index.
+    void Twist() {
+        std::size_t i = 0;
+        for (; i < STATE_WORDS - MIDDLE_WORD; ++i) {
+            state_[i] = Mix(state_[i], state_[i + 1], state_[i + MIDDLE_WORD]);
+        }
+        for (; i < STATE_WORDS - 1; ++i) {
+            state_[i] = Mix(state_[i], state_[i + 1], state_[i + MIDDLE_WORD - STATE_WORDS]);
+        }
+        state_[STATE_WORDS - 1] = Mix(state_[STATE_WORDS - 1], state_[0], state_[MIDDLE_WORD - 1]);
+        next_ = 0;
+    }
+
+    std::array<std::uint64_t, STATE_WORDS> state_{};
+    std::size_t next_ = STATE_WORDS;
+};
+
+}  // namespace mersenne_twister
