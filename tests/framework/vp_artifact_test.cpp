@@ -1,0 +1,54 @@
+#include "framework/vp_artifact.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/vp_parameter.h"
+#include "test_nodes.h"
+
+namespace {
+
+using framework_test::FrameworkTest;
+using vexaPLY::Create;
+
+class Knob : public vexaPLY::vPParameter {
+public:
+    using vPParameter::vPParameter;
+    void Setup() override {}
+    void Terminate() override {}
+};
+
+class Description : public vexaPLY::vPAbstract {
+public:
+    using vPAbstract::vPAbstract;
+    void Setup() override {}
+    void Terminate() override {}
+};
+
+TEST_F(FrameworkTest, ParameterMapFollowsTheRegistryConvention) {
+    auto artifact = Create<Description>();
+    EXPECT_EQ(artifact->SelectParameter("width"), nullptr);
+
+    auto first = Create<Knob>(std::string("width"));
+    auto second = Create<Knob>(std::string("width"));
+    EXPECT_TRUE(artifact->AddParameter("width", first));
+    EXPECT_FALSE(artifact->AddParameter("width", second));
+    EXPECT_EQ(artifact->SelectParameter("width"), first);
+    EXPECT_EQ(artifact->SelectParameter("Width"), nullptr);
+
+    EXPECT_TRUE(artifact->RemoveParameter("width"));
+    EXPECT_FALSE(artifact->RemoveParameter("width"));
+    EXPECT_THROW(artifact->AddParameter("width", nullptr), vexaPLY::MissingObjectError);
+}
+
+TEST_F(FrameworkTest, AbstractArtifactMapFollowsTheRegistryConvention) {
+    auto node = Node("piece");
+    auto curvature = Create<Description>();
+    EXPECT_TRUE(node->AddAbstractArtifact("curvature", curvature));
+    EXPECT_FALSE(node->AddAbstractArtifact("curvature", Create<Description>()));
+    EXPECT_EQ(node->SelectAbstractArtifact("curvature"), curvature);
+    EXPECT_EQ(node->SelectAbstractArtifact("tilt"), nullptr);
+    EXPECT_TRUE(node->RemoveAbstractArtifact("curvature"));
+    EXPECT_FALSE(node->RemoveAbstractArtifact("curvature"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "framework/vp_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/vp_tool.h"
+#include "test_nodes.h"
+
+namespace {
+
+using framework_test::FrameworkTest;
+using Strings = std::vector<std::string>;
+using vexaPLY::vPManager;
+
+class Wrench : public vexaPLY::vPTool {
+public:
+    using vPTool::vPTool;
+    void Setup() override {}
+    void Terminate() override {}
+};
+
+TEST_F(FrameworkTest, NewManagerHasItsDefaults) {
+    auto manager = vPManager::Instance();
+    EXPECT_EQ(manager->GetMaxThreads(), 2u);
+    EXPECT_EQ(manager->GetDeltaTime(), 0.0f);
+    EXPECT_EQ(manager->GetRootNode(), nullptr);
+    EXPECT_EQ(manager->SelectTool("any"), nullptr);
+    EXPECT_EQ(manager->GetCurrentThreads(), 0u);
+}
+
+TEST_F(FrameworkTest, DestroyEndsTheSingleManager) {
+    auto manager = vPManager::Instance();
+    manager->SetMaxThreads(7);
+    EXPECT_TRUE(manager->Destroy());
+    EXPECT_FALSE(manager->Destroy());
+    auto fresh = vPManager::Instance();
+    EXPECT_NE(fresh, manager);
+    EXPECT_EQ(fresh->GetMaxThreads(), 2u);
+    EXPECT_TRUE(vPManager::Instance()->Destroy());
+    EXPECT_TRUE(vPManager::Instance()->Destroy());
+}
+
+TEST_F(FrameworkTest, ToolRegistryFollowsTheRegistryConvention) {
+    auto manager = vPManager::Instance();
+    auto wrench = vexaPLY::Create<Wrench>();
+    EXPECT_TRUE(manager->AddTool("wrench", wrench));
+    EXPECT_FALSE(manager->AddTool("wrench", vexaPLY::Create<Wrench>()));
+    EXPECT_EQ(manager->SelectTool("wrench"), wrench);
+    EXPECT_EQ(manager->SelectTool("Wrench"), nullptr);
+    EXPECT_TRUE(manager->RemoveTool("wrench"));
+    EXPECT_FALSE(manager->RemoveTool("wrench"));
+    manager->AddTool("a", wrench);
+    manager->AddTool("b", wrench);
+    manager->RemoveAllTools();
+    EXPECT_EQ(manager->SelectTool("a"), nullptr);
+}
+
+TEST_F(FrameworkTest, UpdateWithoutRootStoresTheStep) {
+    vPManager::Instance()->Update(0.25f);
+    EXPECT_EQ(vPManager::Instance()->GetDeltaTime(), 0.25f);
+}
+
+class NodePhaseTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        root = Node("root");
+        a = Node("A");
+        a1 = Node("A1");
+        a2 = Node("A2");
+        b = Node("B");
+        a->SetParentNode(root);
+        a1->SetParentNode(a);
+        a2->SetParentNode(a);
+        b->SetParentNode(root);
+        vPManager::Instance()->SetRootNode(root);
+        journal.clear();
+    }
+    std::shared_ptr<framework_test::JournalNode> root, a, a1, a2, b;
+};
+
+TEST_F(NodePhaseTest, ChildrenBeforeParentsSiblingsInOrderRootLast) {
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "update A2", "update A", "update B", "update root"}));
+}
+
+TEST_F(NodePhaseTest, NodesAddedDuringTheFrameAreUpdatedInIt) {
+    auto c = Node("C");
+    a->on_update = [&] { b->AddChildNode(c); };
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "update A2", "update A", "parent set C -> B",
+                                "child add B <- C", "update C", "update B", "update root"}));
+    EXPECT_FALSE(vPManager::Instance()->GetNodeHierarchyChanged());
+}
+
+TEST_F(NodePhaseTest, NodesRemovedDuringTheFrameAreNotUpdated) {
+    a1->on_update = [&] { root->RemoveChildNode(b); };
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "parent set B -> none", "child remove root -/- B",
+                                "update A2", "update A", "update root"}));
+}
+
+TEST_F(NodePhaseTest, NodesReadThisFramesStep) {
+    float seen = -1.0f;
+    a->on_update = [&] { seen = vPManager::Instance()->GetDeltaTime(); };
+    vPManager::Instance()->Update(0.5f);
+    EXPECT_EQ(seen, 0.5f);
+}
+
+TEST_F(NodePhaseTest, AFailingNodeStopsTheFrame) {
+    a1->on_update = [] { throw std::runtime_error("node failed"); };
+    EXPECT_THROW(vPManager::Instance()->Update(0.02f), std::runtime_error);
+    EXPECT_EQ(journal, (Strings{"update A1"}));
+}
+
+TEST_F(NodePhaseTest, MakingANodeRootDetachesIt) {
+    vPManager::Instance()->Update(0.0f);
+    vPManager::Instance()->SetRootNode(a);
+    EXPECT_EQ(a->GetParentNode(), nullptr);
+    EXPECT_TRUE(root->FindChildNodeByID(a->GetID()) == nullptr);
+    EXPECT_TRUE(vPManager::Instance()->GetNodeHierarchyChanged());
+}
+
+TEST_F(FrameworkTest, DeepChainsAreWalkedWithoutRecursion) {
+    auto root = Node("root");
+    std::shared_ptr<vexaPLY::vPConcrete> tip = root;
+    for (int i = 0; i < 200000; ++i) {
+        auto next = vexaPLY::Create<framework_test::JournalNode>(std::string("n"), nullptr);
+        tip->AddChildNode(next);
+        tip = next;
+    }
+    vPManager::Instance()->SetRootNode(root);
+    EXPECT_NO_THROW(vPManager::Instance()->Update(0.0f));
+    // Release the chain from the tip up, so destruction does not recurse either.
+    std::vector<std::shared_ptr<vexaPLY::vPConcrete>> chain;
+    for (auto node = tip; node; node = node->GetParentNode()) {
+        chain.push_back(node);
+    }
+    vPManager::Instance()->SetRootNode(nullptr);
+    root.reset();
+    tip.reset();
+    for (auto& node : chain) {
+        node->GetChildNodes().clear();
+    }
+}
+
+}  // namespace

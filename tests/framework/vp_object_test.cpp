@@ -1,0 +1,162 @@
+#include "framework/vp_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <set>
+
+#include "framework/vp_concrete.h"
+#include "framework/vp_parameter.h"
+#include "platform/log.h"
+#include "test_nodes.h"
+
+namespace {
+
+using framework_test::FrameworkTest;
+using vexaPLY::Create;
+
+// Records what it could see of itself while Setup ran.
+class ProbeParameter : public vexaPLY::vPParameter {
+public:
+    using vPParameter::vPParameter;
+    void Setup() override {
+        id_during_setup = GetID();
+        name_set_during_setup = GetName().has_value();
+        ++setups;
+    }
+    void Terminate() override { ++terminations; }
+    vexaPLY::UUID id_during_setup;
+    bool name_set_during_setup = true;
+    int setups = 0;
+    int terminations = 0;
+};
+
+class ProbeNode : public vexaPLY::vPConcrete {
+public:
+    using vPConcrete::vPConcrete;
+    void Setup() override {
+        maps_empty_during_setup =
+            parameters.empty() && abstract_artifacts.empty() && GetChildNodes().empty();
+    }
+    void Terminate() override {}
+    void Update() override {}
+    bool maps_empty_during_setup = false;
+};
+
+// Fails in Setup or Terminate as told, and reports its destruction.
+struct Flags {
+    bool fail_setup = false;
+    bool fail_terminate = false;
+    int terminations = 0;
+    bool destroyed = false;
+};
+Flags* current_flags = nullptr;
+
+class FragileTool : public vexaPLY::vPTool {
+public:
+    using vPTool::vPTool;
+    ~FragileTool() override { current_flags->destroyed = true; }
+    void Setup() override {
+        if (current_flags->fail_setup) {
+            throw std::runtime_error("setup refused");
+        }
+    }
+    void Terminate() override {
+        ++current_flags->terminations;
+        if (current_flags->fail_terminate) {
+            throw std::runtime_error("terminate refused");
+        }
+    }
+};
+
+TEST_F(FrameworkTest, CreationSetsIdentityBeforeSetupAndNameAfter) {
+    auto parameter = Create<ProbeParameter>(std::string("width"));
+    EXPECT_FALSE(parameter->id_during_setup.IsNil());
+    EXPECT_EQ(parameter->id_during_setup, parameter->GetID());
+    EXPECT_FALSE(parameter->name_set_during_setup);
+    EXPECT_EQ(parameter->GetName(), "width");
+    EXPECT_EQ(parameter->setups, 1);
+
+    auto unnamed = Create<ProbeParameter>();
+    EXPECT_FALSE(unnamed->GetName().has_value());
+    EXPECT_NE(unnamed->GetID(), parameter->GetID());
+}
+
+TEST_F(FrameworkTest, ContainersExistAndAreEmptyDuringSetup) {
+    EXPECT_TRUE(Create<ProbeNode>()->maps_empty_during_setup);
+}
+
+TEST_F(FrameworkTest, EndOfLifeRunsTerminateThenReleasesEvenWhenTerminateFails) {
+    Flags flags;
+    current_flags = &flags;
+    {
+        auto tool = Create<FragileTool>();
+        tool->Terminate();  // an early Terminate; the end of life runs it again
+    }
+    EXPECT_EQ(flags.terminations, 2);
+    EXPECT_TRUE(flags.destroyed);
+
+    flags = Flags{};
+    flags.fail_terminate = true;
+    platform::CapturedLog log;
+    Create<FragileTool>().reset();
+    EXPECT_EQ(flags.terminations, 1);
+    EXPECT_TRUE(flags.destroyed);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, platform::LogLevel::ERROR);
+    EXPECT_NE(log.Entries()[0].line.find("terminate refused"), std::string::npos);
+}
+
+TEST_F(FrameworkTest, FailureInSetupGivesNoObject) {
+    Flags flags;
+    flags.fail_setup = true;
+    current_flags = &flags;
+    EXPECT_THROW(Create<FragileTool>(), std::runtime_error);
+    EXPECT_TRUE(flags.destroyed);
+    EXPECT_EQ(flags.terminations, 0);
+}
+
+TEST(UUID, TextFormIsTheVersionFourForm) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = vexaPLY::UUID::NewRandom().ToString();
+        ASSERT_EQ(text.size(), 36u);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (at == 8 || at == 13 || at == 18 || at == 23) {
+                EXPECT_EQ(text[at], '-') << text;
+            } else {
+                EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(text[at])) &&
+                            !std::isupper(static_cast<unsigned char>(text[at])))
+                    << text;
+            }
+        }
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST_F(FrameworkTest, ResourceSeedStartsAtZeroAndKeepsAllBits) {
+    auto parameter = Create<ProbeParameter>();
+    EXPECT_EQ(parameter->GetSeed(), 0u);
+    parameter->SetSeed(std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(parameter->GetSeed(), std::numeric_limits<std::uint64_t>::max());
+}
+
+TEST_F(FrameworkTest, QualifiedTypeNameUsesDots) {
+    EXPECT_EQ(vexaPLY::QualifiedTypeName(*Create<framework_test::JournalNode>()),
+              "framework_test.JournalNode");
+}
+
+TEST_F(FrameworkTest, CastObjectNamesWhatIsWrong) {
+    std::shared_ptr<vexaPLY::vPParameter> parameter = Create<ProbeParameter>();
+    EXPECT_NO_THROW(vexaPLY::CastObject<ProbeParameter>(parameter, "width"));
+    EXPECT_THROW(vexaPLY::CastObject<vexaPLY::vPConcrete>(parameter, "width"),
+                 vexaPLY::InvalidCastError);
+    EXPECT_THROW(vexaPLY::CastObject<ProbeParameter>(std::shared_ptr<vexaPLY::vPParameter>(), "w"),
+                 vexaPLY::MissingObjectError);
+}
+
+}  // namespace
