@@ -17,7 +17,11 @@ void RequireNode(const std::shared_ptr<vPConcrete>& node, const char* operation)
 }  // namespace
 
 std::shared_ptr<vPConcrete> vPConcrete::Self() {
-    return std::static_pointer_cast<vPConcrete>(shared_from_this());
+    auto self = SharedFromThis();
+    if (!self) {
+        throw MissingObjectError("vPConcrete: the tree cannot change while the node is being created");
+    }
+    return std::static_pointer_cast<vPConcrete>(self);
 }
 
 bool vPConcrete::SubtreeContains(const vPConcrete* node) const {

@@ -77,16 +77,19 @@ public:
     /// Every direct child whose tag equals `tag`, in child-list order.
     NodeList FindChildNodesByTag(const std::optional<std::string>& query) const;
 
-protected:
-    std::unique_ptr<vPLODSystem> lod_system;
-    std::unordered_map<std::string, std::shared_ptr<vPAbstract>> abstract_artifacts;
-
 private:
     std::shared_ptr<vPConcrete> Self();
     /// Whether `node` is this node or lies in its subtree.
     bool SubtreeContains(const vPConcrete* node) const;
 
+    // The members the frame update reads for every node come first.
     NodeList child_nodes;
+
+protected:
+    std::unique_ptr<vPLODSystem> lod_system;
+    std::unordered_map<std::string, std::shared_ptr<vPAbstract>> abstract_artifacts;
+
+private:
     std::weak_ptr<vPConcrete> parent_node;
 };
 

@@ -237,23 +237,24 @@ void vPManager::UpdateNodes() {
     IdentitySet ignore;
     NodeList pending = GenerateNodeUpdateList(ignore);
     node_hierarchy_changed = false;
-    ignore.reserve(pending.size());
-    // Nodes are taken from the back of the reversed list, which yields list order.
-    std::reverse(pending.begin(), pending.end());
-    while (!pending.empty()) {
-        const std::shared_ptr<vPConcrete> node = pending.back();
-        ignore.insert(node->GetID());
+    // Nodes are taken in list order. The identities of the nodes already updated
+    // go into the ignore set only when a node changed the tree and the list is
+    // rebuilt: until then they are exactly the list's first `next` entries.
+    std::size_t next = 0;
+    while (next < pending.size()) {
+        const std::shared_ptr<vPConcrete> node = pending[next++];
         if (vPLODSystem* lod = node->GetLODSystem()) {
             lod->Update();
         }
         node->Update();
         if (node_hierarchy_changed) {
+            for (std::size_t done = 0; done < next; ++done) {
+                ignore.insert(pending[done]->GetID());
+            }
             pending = GenerateNodeUpdateList(ignore);
             node_hierarchy_changed = false;
-            std::reverse(pending.begin(), pending.end());
-            continue;
+            next = 0;
         }
-        pending.pop_back();
     }
 }
 

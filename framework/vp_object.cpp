@@ -14,17 +14,16 @@ namespace detail {
 
 void AssignIdentity(vPObject& object) { vPManager::Instance()->NewID(object.id); }
 
-void EndOfLife::operator()(vPObject* object) const noexcept {
+void TerminateAtEndOfLife(vPObject& object) noexcept {
     try {
-        object->Terminate();
+        object.Terminate();
     } catch (const std::exception& failure) {
-        platform::LogError(QualifiedTypeName(*object) + " " + object->GetID().ToString() +
+        platform::LogError(QualifiedTypeName(object) + " " + object.GetID().ToString() +
                            ": Terminate failed at the end of its life: " + failure.what());
     } catch (...) {
-        platform::LogError(QualifiedTypeName(*object) + " " + object->GetID().ToString() +
+        platform::LogError(QualifiedTypeName(object) + " " + object.GetID().ToString() +
                            ": Terminate failed at the end of its life");
     }
-    delete object;
 }
 
 }  // namespace detail

@@ -37,10 +37,25 @@ class CreationKey {
 namespace detail {
 /// Obtains the manager (creating it on first use) and draws `object`'s identity.
 void AssignIdentity(vPObject& object);
-/// The end-of-life step: the most-derived Terminate, then the release, also when
-/// Terminate fails (the failure is written to the error log).
-struct EndOfLife {
-    void operator()(vPObject* object) const noexcept;
+/// The first half of the end-of-life step: the most-derived Terminate; a failure
+/// is written to the error log and the release goes ahead.
+void TerminateAtEndOfLife(vPObject& object) noexcept;
+
+/// One allocation holding a framework object beside its shared count. When the
+/// last owner lets go, the end-of-life step runs: Terminate (only when Setup
+/// completed), then the object's members are released.
+template <class T>
+struct Lifetime {
+    explicit Lifetime(CreationKey key) : object(key) {}
+    ~Lifetime() {
+        if (set_up) {
+            TerminateAtEndOfLife(object);
+        }
+    }
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    T object;
+    bool set_up = false;
 };
 }  // namespace detail
 
@@ -51,7 +66,7 @@ struct EndOfLife {
 /// `Terminate` releases what `Setup` acquired (it must be safe to run twice).
 /// A class that takes creation arguments declares a public, non-virtual
 /// `Construct(args...)`, which Create calls after `Setup`.
-class vPObject : public std::enable_shared_from_this<vPObject> {
+class vPObject {
 public:
     explicit vPObject(CreationKey) {}
     virtual ~vPObject() = default;
@@ -64,6 +79,9 @@ public:
     /// Releases what Setup acquired. Public: callers may end an object early; the
     /// end-of-life step runs it again.
     virtual void Terminate() = 0;
+
+    /// A shared reference to this object (null while it is being created).
+    std::shared_ptr<vPObject> SharedFromThis() const { return weak_self.lock(); }
 
     /// A free label: unset at creation, never written by the framework.
     std::optional<std::string> tag;
@@ -78,6 +96,7 @@ private:
     template <class T, class... Args>
     friend std::shared_ptr<T> Create(Args&&... args);
 
+    std::weak_ptr<vPObject> weak_self;
     UUID id{};
 };
 
@@ -96,10 +115,13 @@ template <class T, class... Args>
 std::shared_ptr<T> Create(Args&&... args) {
     static_assert(!std::is_abstract_v<T>, "an abstract framework class cannot be created");
     if constexpr (std::is_base_of_v<vPObject, T>) {
-        std::unique_ptr<T> made(new T(CreationKey{}));
-        detail::AssignIdentity(*made);
-        static_cast<vPObject&>(*made).Setup();
-        std::shared_ptr<T> object(made.release(), detail::EndOfLife{});
+        auto lifetime = std::make_shared<detail::Lifetime<T>>(CreationKey{});
+        T& made = lifetime->object;
+        detail::AssignIdentity(made);
+        static_cast<vPObject&>(made).Setup();
+        lifetime->set_up = true;
+        std::shared_ptr<T> object(std::move(lifetime), &made);
+        static_cast<vPObject&>(made).weak_self = object;
         if constexpr (sizeof...(Args) > 0) {
             object->Construct(std::forward<Args>(args)...);
         }
