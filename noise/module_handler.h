@@ -1,0 +1,112 @@
+// ModuleHandler: one noise module description with the links that feed its inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "noise/linked_module.h"
+#include "noise/module.h"
+
+namespace Ovra::LibNoiseModules {
+
+/// Wraps a description (shared, not copied) and keeps its source and control
+/// links. A link set holds each (index, id) pair at most once, never more links
+/// than the kind declares inputs of that sort, and only indices below that count.
+/// Refusals answer false; an absent module argument fails with
+/// vexaPLY::MissingObjectError. Used by one thread at a time.
+class ModuleHandler {
+public:
+    /// Wraps `description`, a bare Module or a kind's description. The handler
+    /// remembers the kind it was given, which decides GetModule<T> and the record
+    /// the plug-in receives. A Module that is the header of some kind's description
+    /// (for example another handler's GetModule()) counts as a bare header.
+    /// Fails with vexaPLY::MissingObjectError when `description` is absent.
+    template <ModuleKind T>
+    explicit ModuleHandler(std::shared_ptr<T> wrapped) : kind(T::kType), record_size(sizeof(T)) {
+        RequireModule(wrapped.get(), "ModuleHandler: the module description");
+        module = std::shared_ptr<Module>(wrapped, &HeaderOf(*wrapped));
+        description = std::move(wrapped);
+    }
+
+    /// A new handler around a new description of kind T.
+    template <ModuleKind T>
+    static std::shared_ptr<ModuleHandler> Instantiate() {
+        return std::make_shared<ModuleHandler>(std::make_shared<T>());
+    }
+
+    /// The wrapped description's header.
+    std::shared_ptr<Module> GetModule() const { return module; }
+
+    /// The wrapped description as a T when it is of kind T (every kind is a
+    /// Module), otherwise null.
+    template <ModuleKind T>
+    std::shared_ptr<T> GetModule() const {
+        if constexpr (std::is_same_v<T, Module>) {
+            return module;
+        } else {
+            if (kind != T::kType) {
+                return nullptr;
+            }
+            return std::static_pointer_cast<T>(description);
+        }
+    }
+
+    /// The bytes of the wrapped record as the plug-in reads them: the header and
+    /// the fields of the kind the handler was given.
+    std::span<const std::byte> GetModuleRecord() const {
+        return {static_cast<const std::byte*>(description.get()), record_size};
+    }
+
+    /// Links `source_module` into source slot `index`. False when the sources are
+    /// all linked already (links are counted, not slots), when `index` lies outside
+    /// 0..source_module_count-1, or when that very link is present.
+    template <ModuleKind T>
+    bool SetSourceModule(std::int32_t index, const std::shared_ptr<T>& source_module) {
+        return SetLink(source_modules, module->source_module_count, index,
+                       source_module ? &HeaderOf(*source_module) : nullptr,
+                       "SetSourceModule: the source module");
+    }
+    /// Removes the first source link to `source_module`, whatever its slot.
+    template <ModuleKind T>
+    bool UnsetSourceModule(const std::shared_ptr<T>& source_module) {
+        return UnsetLink(source_modules, source_module ? &HeaderOf(*source_module) : nullptr,
+                         "UnsetSourceModule: the source module");
+    }
+    /// A new array of the source links; in insertion order while none was removed.
+    std::vector<LinkedModule> GetSourceModulesAsArray() const { return source_modules; }
+    std::size_t CountSourceModules() const { return source_modules.size(); }
+
+    /// The same for the control links, bounded by control_module_count.
+    template <ModuleKind T>
+    bool SetControlModule(std::int32_t index, const std::shared_ptr<T>& control_module) {
+        return SetLink(control_modules, module->control_module_count, index,
+                       control_module ? &HeaderOf(*control_module) : nullptr,
+                       "SetControlModule: the control module");
+    }
+    template <ModuleKind T>
+    bool UnsetControlModule(const std::shared_ptr<T>& control_module) {
+        return UnsetLink(control_modules, control_module ? &HeaderOf(*control_module) : nullptr,
+                         "UnsetControlModule: the control module");
+    }
+    std::vector<LinkedModule> GetControlModulesAsArray() const { return control_modules; }
+    std::size_t CountControlModules() const { return control_modules.size(); }
+
+private:
+    static void RequireModule(const void* module, const char* what);
+    static bool SetLink(std::vector<LinkedModule>& links, std::int32_t count, std::int32_t index,
+                        const Module* linked, const char* what);
+    static bool UnsetLink(std::vector<LinkedModule>& links, const Module* linked, const char* what);
+
+    std::vector<LinkedModule> source_modules;
+    std::vector<LinkedModule> control_modules;
+    std::shared_ptr<Module> module;
+    std::shared_ptr<void> description;  // the whole record, of kind `kind`
+    ModuleType kind;
+    std::size_t record_size;
+};
+
+}  // namespace Ovra::LibNoiseModules

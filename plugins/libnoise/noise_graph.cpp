@@ -1,0 +1,401 @@
+// Sections: reading records; building one libnoise module per kind; the graph.
+#include "plugins/libnoise/noise_graph.h"
+
+#include <libnoise/noise.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <optional>
+
+#include "plugins/libnoise/module_records.h"
+
+namespace lib_noise_plugin {
+
+namespace {
+
+// --- reading records ------------------------------------------------------------------
+
+template <class Record>
+Record Read(const void* bytes) {
+    Record record;
+    std::memcpy(&record, bytes, sizeof record);
+    return record;
+}
+
+bool Finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+std::optional<noise::NoiseQuality> QualityOf(std::uint32_t value) {
+    switch (value) {
+        case 0:
+            return noise::QUALITY_FAST;
+        case 1:
+            return noise::QUALITY_STD;
+        case 2:
+            return noise::QUALITY_BEST;
+        default:
+            return std::nullopt;
+    }
+}
+
+// --- building one libnoise module per kind -------------------------------------------------
+
+// libnoise documents that the lower bound may equal the upper bound, but its compiled
+// SetBounds asserts that it is strictly lower. These set the bounds it documents.
+class ClampModule : public noise::module::Clamp {
+public:
+    void SetClosedBounds(double lower, double upper) {
+        m_lowerBound = lower;
+        m_upperBound = upper;
+    }
+};
+
+class SelectModule : public noise::module::Select {
+public:
+    void SetClosedBounds(double lower, double upper, double edge_falloff) {
+        m_lowerBound = lower;
+        m_upperBound = upper;
+        SetEdgeFalloff(edge_falloff);  // limited to half the range, as libnoise does
+    }
+};
+
+template <class Fractal>
+std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r) {
+    const auto quality = QualityOf(r.noise_quality);
+    if (!quality || !Finite({r.frequency, r.lacunarity, r.persistence})) {
+        return nullptr;
+    }
+    auto module = std::make_unique<Fractal>();
+    module->SetFrequency(r.frequency);
+    module->SetLacunarity(r.lacunarity);
+    module->SetNoiseQuality(*quality);
+    module->SetOctaveCount(r.octaves);  // throws outside 1..30
+    module->SetPersistence(r.persistence);
+    module->SetSeed(r.seed);
+    return module;
+}
+
+template <class Transformer, class Set>
+std::unique_ptr<noise::module::Module> MakeTransformer(const VectorRecord& r, Set set) {
+    if (!Finite({r.x, r.y, r.z})) {
+        return nullptr;
+    }
+    auto module = std::make_unique<Transformer>();
+    set(*module, r.x, r.y, r.z);
+    return module;
+}
+
+// Null for parameters libnoise would not take; libnoise's own refusals throw
+// noise::Exception, which the caller turns into a refusal as well.
+std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record) {
+    namespace nm = noise::module;
+    switch (kind) {
+        case Kind::ABS:
+            return std::make_unique<nm::Abs>();
+        case Kind::CLAMP: {
+            const auto r = Read<ClampRecord>(record);
+            if (!Finite({r.lower_bound, r.upper_bound}) || r.lower_bound > r.upper_bound) {
+                return nullptr;
+            }
+            auto module = std::make_unique<ClampModule>();
+            module->SetClosedBounds(r.lower_bound, r.upper_bound);
+            return module;
+        }
+        case Kind::CURVE: {
+            const auto r = Read<CurveRecord>(record);
+            auto module = std::make_unique<nm::Curve>();
+            for (const auto& point : r.points) {
+                if (!Finite({point[0], point[1]})) {
+                    return nullptr;
+                }
+                module->AddControlPoint(point[0], point[1]);  // throws on equal inputs
+            }
+            return module;
+        }
+        case Kind::EXPONENT: {
+            const auto r = Read<ExponentRecord>(record);
+            if (!Finite({r.exponent})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Exponent>();
+            module->SetExponent(r.exponent);
+            return module;
+        }
+        case Kind::INVERT:
+            return std::make_unique<nm::Invert>();
+        case Kind::SCALEBIAS: {
+            const auto r = Read<ScaleBiasRecord>(record);
+            if (!Finite({r.bias, r.scale})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::ScaleBias>();
+            module->SetBias(r.bias);
+            module->SetScale(r.scale);
+            return module;
+        }
+        case Kind::TERRACE: {
+            const auto r = Read<TerraceRecord>(record);
+            auto module = std::make_unique<nm::Terrace>();
+            for (const double point : r.points) {
+                if (!Finite({point})) {
+                    return nullptr;
+                }
+                module->AddControlPoint(point);  // throws on equal values
+            }
+            module->InvertTerraces(r.invert_terraces != 0);
+            return module;
+        }
+        case Kind::ADD:
+            return std::make_unique<nm::Add>();
+        case Kind::MAX:
+            return std::make_unique<nm::Max>();
+        case Kind::MIN:
+            return std::make_unique<nm::Min>();
+        case Kind::MULTIPLY:
+            return std::make_unique<nm::Multiply>();
+        case Kind::POWER:
+            return std::make_unique<nm::Power>();
+        case Kind::BILLOW:
+            return MakeFractal<nm::Billow>(Read<FractalRecord>(record));
+        case Kind::CHECKERBOARD:
+            return std::make_unique<nm::Checkerboard>();
+        case Kind::CONSTANT: {
+            const auto r = Read<ScalarRecord>(record);
+            if (!Finite({r.value})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Const>();
+            module->SetConstValue(r.value);
+            return module;
+        }
+        case Kind::CYLINDERS: {
+            const auto r = Read<ScalarRecord>(record);
+            if (!Finite({r.value})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Cylinders>();
+            module->SetFrequency(r.value);
+            return module;
+        }
+        case Kind::PERLIN:
+            return MakeFractal<nm::Perlin>(Read<FractalRecord>(record));
+        case Kind::RIDGEDMULTI: {
+            const auto r = Read<RidgedMultiRecord>(record);
+            const auto quality = QualityOf(r.noise_quality);
+            // libnoise checks only the upper end of the octave range here.
+            if (!quality || !Finite({r.frequency, r.lacunarity}) || r.octaves < 1 ||
+                r.octaves > nm::RIDGED_MAX_OCTAVE) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::RidgedMulti>();
+            module->SetFrequency(r.frequency);
+            module->SetLacunarity(r.lacunarity);
+            module->SetNoiseQuality(*quality);
+            module->SetOctaveCount(r.octaves);
+            module->SetSeed(r.seed);
+            return module;
+        }
+        case Kind::SPHERES: {
+            const auto r = Read<ScalarRecord>(record);
+            if (!Finite({r.value})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Spheres>();
+            module->SetFrequency(r.value);
+            return module;
+        }
+        case Kind::VORONOI: {
+            const auto r = Read<VoronoiRecord>(record);
+            if (!Finite({r.displacement, r.frequency})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Voronoi>();
+            module->SetDisplacement(r.displacement);
+            module->EnableDistance(r.enable_distance != 0);
+            module->SetFrequency(r.frequency);
+            module->SetSeed(r.seed);
+            return module;
+        }
+        case Kind::BLEND:
+            return std::make_unique<nm::Blend>();
+        case Kind::SELECT: {
+            const auto r = Read<SelectRecord>(record);
+            if (!Finite({r.edge_falloff, r.lower_bound, r.upper_bound}) ||
+                r.lower_bound > r.upper_bound) {
+                return nullptr;
+            }
+            auto module = std::make_unique<SelectModule>();
+            module->SetClosedBounds(r.lower_bound, r.upper_bound, r.edge_falloff);
+            return module;
+        }
+        case Kind::CACHE:
+            return std::make_unique<nm::Cache>();
+        case Kind::DISPLACE:
+            return std::make_unique<nm::Displace>();
+        case Kind::ROTATEPOINT:
+            return MakeTransformer<nm::RotatePoint>(
+                Read<VectorRecord>(record),
+                [](nm::RotatePoint& m, double x, double y, double z) { m.SetAngles(x, y, z); });
+        case Kind::SCALEPOINT:
+            return MakeTransformer<nm::ScalePoint>(
+                Read<VectorRecord>(record),
+                [](nm::ScalePoint& m, double x, double y, double z) { m.SetScale(x, y, z); });
+        case Kind::TRANSLATEPOINT:
+            return MakeTransformer<nm::TranslatePoint>(Read<VectorRecord>(record),
+                                                       [](nm::TranslatePoint& m, double x, double y,
+                                                          double z) { m.SetTranslation(x, y, z); });
+        case Kind::TURBULENCE: {
+            const auto r = Read<TurbulenceRecord>(record);
+            if (!Finite({r.frequency, r.power})) {
+                return nullptr;
+            }
+            auto module = std::make_unique<nm::Turbulence>();
+            module->SetFrequency(r.frequency);
+            module->SetPower(r.power);
+            module->SetRoughness(r.roughness);  // throws outside 1..30
+            module->SetSeed(r.seed);
+            return module;
+        }
+        case Kind::DEFAULT:
+            break;
+    }
+    return nullptr;
+}
+
+// Modules one evaluation of `kind` calls besides its inputs (Turbulence runs three
+// Perlin modules of its own).
+std::uint64_t OwnEvaluations(Kind kind) {
+    return kind == Kind::TURBULENCE ? 4 : 1;
+}
+
+}  // namespace
+
+// --- the graph -------------------------------------------------------------------------------
+
+NoiseGraph::NoiseGraph() = default;
+NoiseGraph::~NoiseGraph() = default;
+
+bool NoiseGraph::AddModule(const void* record, const void* sources, std::int32_t source_count,
+                           const void* controls, std::int32_t control_count) {
+    bool added = false;
+    try {
+        added = TryAddModule(record, sources, source_count, controls, control_count);
+    } catch (const noise::Exception&) {
+        added = false;
+    } catch (const std::bad_alloc&) {
+        added = false;
+    }
+    if (!added) {
+        complete_ = false;
+    }
+    return added;
+}
+
+bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int32_t source_count,
+                              const void* controls, std::int32_t control_count) {
+    if (record == nullptr) {
+        return false;
+    }
+    const auto header = Read<HeaderRecord>(record);
+    const auto kind = LookUpKind(header.module_type);
+    if (!kind || header.source_module_count != kind->sources ||
+        header.control_module_count != kind->controls) {
+        return false;
+    }
+    // Every input linked exactly once: as many links as inputs of each sort.
+    if (source_count != kind->sources || control_count != kind->controls) {
+        return false;
+    }
+    if ((sources == nullptr && source_count > 0) || (controls == nullptr && control_count > 0)) {
+        return false;
+    }
+    if (modules_.size() >= kMaxModules || by_id_.contains(header.id)) {
+        return false;
+    }
+
+    // libnoise's inputs: the sources first, then the controls.
+    std::array<const noise::module::Module*, 4> inputs{};
+    std::uint64_t evaluations = OwnEvaluations(kind->kind);
+    const auto resolve = [&](const void* links, std::int32_t count, std::int32_t first) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            const auto link = Read<LinkRecord>(static_cast<const unsigned char*>(links) +
+                                               static_cast<std::size_t>(i) * sizeof(LinkRecord));
+            if (link.index < 0 || link.index >= count) {
+                return false;
+            }
+            const auto slot = static_cast<std::size_t>(first + link.index);
+            const auto found = by_id_.find(link.id);
+            if (inputs[slot] != nullptr || found == by_id_.end()) {
+                return false;
+            }
+            const Node& input = modules_[found->second];
+            inputs[slot] = input.module.get();
+            evaluations += input.evaluations;  // each term is at most the limit: no overflow
+            if (evaluations > kMaxEvaluationsPerPoint) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!resolve(sources, source_count, 0) || !resolve(controls, control_count, kind->sources)) {
+        return false;
+    }
+
+    // Only now is the rest of the record read, and only the kind's size of it.
+    auto module = MakeModule(kind->kind, record);
+    if (!module) {
+        return false;
+    }
+    const std::int32_t input_count = kind->sources + kind->controls;
+    if (module->GetSourceModuleCount() != input_count) {
+        return false;
+    }
+    for (std::int32_t slot = 0; slot < input_count; ++slot) {
+        module->SetSourceModule(slot, *inputs[static_cast<std::size_t>(slot)]);
+    }
+    modules_.push_back(Node{std::move(module), evaluations});
+    try {
+        by_id_.emplace(header.id, modules_.size() - 1);
+    } catch (...) {
+        modules_.pop_back();
+        throw;
+    }
+    return true;
+}
+
+bool NoiseGraph::Evaluate(void* points, std::size_t count) const {
+    if (!complete_ || modules_.empty() || (points == nullptr && count > 0)) {
+        return false;
+    }
+    auto* bytes = static_cast<unsigned char*>(points);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto point = Read<PointRecord>(bytes + i * sizeof(PointRecord));
+        if (!Finite({point.x, point.y, point.z})) {
+            return false;
+        }
+    }
+    const noise::module::Module& output = *modules_.back().module;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char* record = bytes + i * sizeof(PointRecord);
+        const auto point = Read<PointRecord>(record);
+        const double height = output.GetValue(point.x, point.y, point.z);
+        std::memcpy(record + offsetof(PointRecord, height), &height, sizeof height);
+    }
+    return true;
+}
+
+void NoiseGraph::Clear() {
+    // Later modules point at earlier ones; drop them from the back.
+    while (!modules_.empty()) {
+        modules_.pop_back();
+    }
+    by_id_.clear();
+    complete_ = true;
+}
+
+}  // namespace lib_noise_plugin
