@@ -152,7 +152,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideIntactAndTheKeptCopyOrDefaultsAreUsed
         std::string contents;
         const char* problem;
     } kCases[] = {
-        {"garbage", std::string("\x01\x02not json at all\xff", 20), "is not valid JSON"},
+        {"garbage", "\x01\x02not json at all\xff", "is not valid JSON"},
         {"truncated", R"({"highscore": 41, "addnu)", "is not valid JSON"},
         {"empty", "", "is not valid JSON"},
         {"not an object", "[1, 2, 3]", "holds a array, not an object of integers"},
