@@ -8,6 +8,7 @@ namespace Pavix {
 class Float : public TypedParameter<float> {
 public:
     using TypedParameter::TypedParameter;
+
 protected:
     /// Sets the current and default values to 0.
     void Setup() override {

@@ -1,8 +1,8 @@
 // ProceduralUlong: a procedural parameter of unsigned 64-bit integer type.
 #pragma once
 
-#include "framework/parameters/ulong.h"
 #include "framework/parameters/procedural_parameter.h"
+#include "framework/parameters/ulong.h"
 
 namespace Pavix {
 

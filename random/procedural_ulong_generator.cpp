@@ -1,0 +1,14 @@
+#include "random/procedural_ulong_generator.h"
+
+#include "framework/parameters/procedural_ulong.h"
+#include "random/procedural_draw.h"
+
+namespace Pavix {
+
+void ProceduralUlongGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
+    const auto parameter = detail::ParameterOfKind<ProceduralUlong>(
+        resource, "Pavix.ProceduralUlongGenerator", "Pavix.ProceduralUlong");
+    detail::DrawProceduralValue(*this, *parameter, DrawToUlong);
+}
+
+}  // namespace Pavix
