@@ -182,9 +182,13 @@ std::size_t Browser::ReapFinished() {
     return running_.size();
 }
 
-bool OpenAddressInBrowser(std::string_view address) {
+Browser& DefaultBrowser() {
     static Browser browser;
-    return browser.Open(address);
+    return browser;
+}
+
+bool OpenAddressInBrowser(std::string_view address) {
+    return DefaultBrowser().Open(address);
 }
 
 }  // namespace platform

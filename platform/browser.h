@@ -55,7 +55,11 @@ private:
     std::vector<Running> running_;
 };
 
-/// Opens `address` with a process-wide Browser on the default opener (frame thread only).
+/// The process-wide Browser on the default opener (frame thread only). The frame
+/// loop may call its ReapFinished once a frame.
+Browser& DefaultBrowser();
+
+/// Opens `address` with DefaultBrowser(); see Browser::Open.
 bool OpenAddressInBrowser(std::string_view address);
 
 }  // namespace platform

@@ -65,9 +65,9 @@ void WaitForOpeners(Browser& browser) {
 }
 
 // An opener that records its arguments, one NUL-terminated record each.
-class RecordingOpener : public ::testing::Test {
+class BrowserWithRecordingOpener : public ::testing::Test {
 protected:
-    RecordingOpener()
+    BrowserWithRecordingOpener()
         : record_(dir_.path() / "opener.record"),
           browser_(WriteScript(dir_.path() / "opener",
                                "out=\"$0.record\"\n"
@@ -93,7 +93,7 @@ protected:
     Browser browser_;
 };
 
-TEST_F(RecordingOpener, AddressArrivesVerbatimAsTheOneArgument) {
+TEST_F(BrowserWithRecordingOpener, AddressArrivesVerbatimAsTheOneArgument) {
     const std::string marker = (dir_.path() / "interpreted").string();
     const std::string addresses[] = {
         "https://example.com/support",
@@ -110,7 +110,7 @@ TEST_F(RecordingOpener, AddressArrivesVerbatimAsTheOneArgument) {
     EXPECT_FALSE(fs::exists(marker)) << "nothing in an address may be run";
 }
 
-TEST_F(RecordingOpener, RefusedAddressIsAWarningAndStartsNothing) {
+TEST_F(BrowserWithRecordingOpener, RefusedAddressIsAWarningAndStartsNothing) {
     CapturedLog log;
     EXPECT_FALSE(browser_.Open("https://example.com/a b; touch x"));
     EXPECT_FALSE(browser_.Open("file:///etc/passwd"));
