@@ -1,0 +1,28 @@
+// The engine's shaders, by name, as GLSL bodies common to GLSL 3.30 core and
+// GLSL ES 3.00 (ShaderProgram prepends the header).
+//
+//   "Standard"  lit: one directional light, ambient light, linear distance fog,
+//               one colour per material
+//   "Unlit"     the material's colour, fogged
+//   "Sky"       a vertical gradient from horizon to zenith behind everything
+//
+// Vertex inputs of the mesh shaders: location 0 position, 1 normal, 2 uv.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace platform::gfx {
+
+struct BuiltinShader {
+    std::string_view name;
+    std::string_view vertex;
+    std::string_view fragment;
+};
+
+/// Every built-in shader, "Standard" first.
+std::span<const BuiltinShader> BuiltinShaders();
+/// The built-in shader of that exact name, or null.
+const BuiltinShader* FindBuiltinShader(std::string_view name);
+
+}  // namespace platform::gfx

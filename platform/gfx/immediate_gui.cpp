@@ -1,0 +1,60 @@
+#include "platform/gfx/immediate_gui.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+namespace platform::gfx::gui {
+namespace {
+
+constexpr const char* kAreaName = "##immediate";
+int area_depth = 0;
+
+bool WithinGuiFrame() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context != nullptr && context->WithinFrameScope;
+}
+
+bool InArea() {
+    return WithinGuiFrame() && area_depth > 0;
+}
+
+}  // namespace
+
+void BeginImmediateArea() {
+    if (!WithinGuiFrame())
+        return;
+    if (area_depth++ > 0)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.0f);
+    ImGui::Begin(kAreaName, nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+}
+
+void EndImmediateArea() {
+    if (!WithinGuiFrame() || area_depth == 0)
+        return;
+    if (--area_depth > 0)
+        return;
+    ImGui::End();
+}
+
+bool Button(std::string_view label, GuiLayout layout) {
+    if (!InArea())
+        return false;
+    const std::string text(label);
+    const ImVec2 size(layout == GuiLayout::EXPAND_WIDTH ? -FLT_MIN : 0.0f, 0.0f);
+    return ImGui::Button(text.c_str(), size);
+}
+
+void Label(std::string_view text) {
+    if (!InArea())
+        return;
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+}  // namespace platform::gfx::gui
