@@ -1,0 +1,321 @@
+// Mesh data, combining and optimisation.
+//
+// Sections:
+//   [life]      creation, copies, destruction, the live count
+//   [channels]  checked setters
+//   [combine]   CombineMeshes
+//   [derived]   normals and bounds
+//   [optimise]  vertex cache and fetch order through meshoptimizer
+#include "platform/mesh.h"
+
+#include <meshoptimizer.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// [life]
+
+Mesh::Mesh(std::string name) : name_(std::move(name)), sub_meshes_(1) {}
+
+Mesh::~Mesh() = default;
+
+Handle<Mesh> Mesh::Create(std::string name) {
+    Mesh& mesh =
+        ObjectPool<Mesh>::Instance().Insert(std::unique_ptr<Mesh>(new Mesh(std::move(name))));
+    return mesh.GetHandle();
+}
+
+Handle<Mesh> Mesh::Instantiate(const Handle<Mesh>& original) {
+    const Mesh& source = original.Require();
+    Handle<Mesh> copy = Create(source.name_ + " Instance");
+    Mesh& target = *copy;
+    target.vertices_ = source.vertices_;
+    target.normals_ = source.normals_;
+    target.uv_ = source.uv_;
+    target.sub_meshes_ = source.sub_meshes_;
+    target.bounds_ = source.bounds_;
+    return copy;
+}
+
+std::size_t Mesh::LiveCount() {
+    return ObjectPool<Mesh>::Instance().LiveCount();
+}
+
+void Destroy(const Handle<Mesh>& mesh) {
+    if (Mesh* target = mesh.Get()) {
+        std::unique_ptr<Mesh> taken = ObjectPool<Mesh>::Instance().Remove(*target);
+    }
+}
+
+// [channels]
+
+namespace {
+
+template <class Vector>
+void RequireFiniteValues(const std::vector<Vector>& values, const char* operation,
+                         const std::string& mesh) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!values[i].IsFinite()) {
+            throw std::invalid_argument(std::string("Mesh.") + operation + ": value " +
+                                        std::to_string(i) + " of mesh '" + mesh +
+                                        "' is not finite");
+        }
+    }
+}
+
+void RequireVertexCount(std::size_t count, std::size_t vertices, const char* operation,
+                        const std::string& mesh) {
+    if (count != 0 && count != vertices) {
+        throw std::invalid_argument(std::string("Mesh.") + operation + ": " +
+                                    std::to_string(count) + " values for " +
+                                    std::to_string(vertices) + " vertices of mesh '" + mesh + "'");
+    }
+}
+
+}  // namespace
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    RequireFiniteValues(vertices, "SetVertices", name_);
+    for (const std::vector<std::int32_t>& sub_mesh : sub_meshes_) {
+        for (std::int32_t index : sub_mesh) {
+            if (static_cast<std::size_t>(index) >= vertices.size()) {
+                throw std::invalid_argument(
+                    "Mesh.SetVertices: mesh '" + name_ + "' has a triangle using vertex " +
+                    std::to_string(index) + " but only " + std::to_string(vertices.size()) +
+                    " vertices were given; set the triangles first or Clear the mesh");
+            }
+        }
+    }
+    if (vertices.size() != vertices_.size()) {
+        normals_.clear();
+        uv_.clear();
+    }
+    vertices_ = std::move(vertices);
+    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    RequireVertexCount(normals.size(), vertices_.size(), "SetNormals", name_);
+    RequireFiniteValues(normals, "SetNormals", name_);
+    normals_ = std::move(normals);
+    Touch();
+}
+
+void Mesh::SetUv(std::vector<Vector2> uv) {
+    RequireVertexCount(uv.size(), vertices_.size(), "SetUv", name_);
+    RequireFiniteValues(uv, "SetUv", name_);
+    uv_ = std::move(uv);
+    Touch();
+}
+
+void Mesh::SetSubMeshCount(std::size_t count) {
+    if (count == 0) {
+        throw std::invalid_argument("Mesh.SetSubMeshCount: mesh '" + name_ +
+                                    "' needs at least one sub-mesh");
+    }
+    sub_meshes_.resize(count);
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<std::int32_t> triangles, std::size_t sub_mesh) {
+    if (sub_mesh >= sub_meshes_.size()) {
+        throw std::out_of_range("Mesh.SetTriangles: mesh '" + name_ + "' has no sub-mesh " +
+                                std::to_string(sub_mesh) + " (it has " +
+                                std::to_string(sub_meshes_.size()) + ")");
+    }
+    if (triangles.size() % 3 != 0) {
+        throw std::invalid_argument("Mesh.SetTriangles: " + std::to_string(triangles.size()) +
+                                    " indices for mesh '" + name_ + "' are not whole triangles");
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertices_.size()) {
+            throw std::out_of_range("Mesh.SetTriangles: index " + std::to_string(i) + " (" +
+                                    std::to_string(triangles[i]) + ") of mesh '" + name_ +
+                                    "' is outside its " + std::to_string(vertices_.size()) +
+                                    " vertices");
+        }
+    }
+    sub_meshes_[sub_mesh] = std::move(triangles);
+    Touch();
+}
+
+const std::vector<std::int32_t>& Mesh::GetTriangles(std::size_t sub_mesh) const {
+    if (sub_mesh >= sub_meshes_.size()) {
+        throw std::out_of_range("Mesh.GetTriangles: mesh '" + name_ + "' has no sub-mesh " +
+                                std::to_string(sub_mesh) + " (it has " +
+                                std::to_string(sub_meshes_.size()) + ")");
+    }
+    return sub_meshes_[sub_mesh];
+}
+
+std::vector<std::int32_t> Mesh::GetAllTriangles() const {
+    std::vector<std::int32_t> all;
+    for (const std::vector<std::int32_t>& sub_mesh : sub_meshes_) {
+        all.insert(all.end(), sub_mesh.begin(), sub_mesh.end());
+    }
+    return all;
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    sub_meshes_.assign(1, {});
+    bounds_ = {};
+    Touch();
+}
+
+// [combine]
+
+void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_sub_meshes,
+                         bool use_transforms) {
+    std::vector<const Mesh*> sources;
+    bool any_normals = false;
+    bool any_uv = false;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Mesh* source = entries[k].mesh.Get();
+        if (source == nullptr) {
+            throw MissingObjectError("Mesh.CombineMeshes: the mesh of entry " + std::to_string(k) +
+                                     " is none or destroyed");
+        }
+        if (entries[k].sub_mesh_index < 0 ||
+            static_cast<std::size_t>(entries[k].sub_mesh_index) >= source->sub_meshes_.size()) {
+            throw std::out_of_range(
+                "Mesh.CombineMeshes: entry " + std::to_string(k) + " asks for sub-mesh " +
+                std::to_string(entries[k].sub_mesh_index) + " of mesh '" + source->name_ +
+                "', which has " + std::to_string(source->sub_meshes_.size()));
+        }
+        any_normals = any_normals || !source->normals_.empty();
+        any_uv = any_uv || !source->uv_.empty();
+        sources.push_back(source);
+    }
+
+    // Built aside, so that an entry may be this mesh itself.
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<std::vector<std::int32_t>> sub_meshes(
+        merge_sub_meshes ? 1 : std::max<std::size_t>(1, entries.size()));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Mesh& source = *sources[k];
+        const Matrix4x4& transform = entries[k].transform;
+        const Matrix4x4 normal_matrix = transform.Inverse().Transpose();
+        const std::size_t base = vertices.size();
+        if (base + source.vertices_.size() >
+            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw std::length_error("Mesh.CombineMeshes: the combined mesh has too many vertices");
+        }
+        for (const Vector3& v : source.vertices_) {
+            vertices.push_back(use_transforms ? transform.MultiplyPoint3x4(v) : v);
+        }
+        if (!source.normals_.empty()) {
+            for (const Vector3& n : source.normals_) {
+                normals.push_back(use_transforms ? normal_matrix.MultiplyVector(n).Normalized()
+                                                 : n);
+            }
+        } else if (any_normals) {
+            normals.resize(vertices.size());
+        }
+        if (!source.uv_.empty()) {
+            uv.insert(uv.end(), source.uv_.begin(), source.uv_.end());
+        } else if (any_uv) {
+            uv.resize(vertices.size());
+        }
+        std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
+        for (std::int32_t index : source.sub_meshes_[entries[k].sub_mesh_index]) {
+            target.push_back(index + static_cast<std::int32_t>(base));
+        }
+    }
+    vertices_ = std::move(vertices);
+    normals_ = std::move(normals);
+    uv_ = std::move(uv);
+    sub_meshes_ = std::move(sub_meshes);
+    RecalculateBounds();
+    Touch();
+}
+
+// [derived]
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices_.size());
+    for (const std::vector<std::int32_t>& sub_mesh : sub_meshes_) {
+        for (std::size_t i = 0; i + 2 < sub_mesh.size(); i += 3) {
+            const auto a = static_cast<std::size_t>(sub_mesh[i]);
+            const auto b = static_cast<std::size_t>(sub_mesh[i + 1]);
+            const auto c = static_cast<std::size_t>(sub_mesh[i + 2]);
+            const Vector3 face =
+                Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a])
+                    .Normalized();
+            sums[a] += face;
+            sums[b] += face;
+            sums[c] += face;
+        }
+    }
+    for (Vector3& n : sums)
+        n.Normalize();
+    normals_ = std::move(sums);
+    Touch();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+    } else {
+        Vector3 lo = vertices_.front(), hi = vertices_.front();
+        for (const Vector3& v : vertices_) {
+            lo = Vector3::Min(lo, v);
+            hi = Vector3::Max(hi, v);
+        }
+        bounds_ = Bounds::FromMinMax(lo, hi);
+    }
+    Touch();
+}
+
+// [optimise]
+
+void Mesh::Optimize() {
+    const std::size_t vertex_count = vertices_.size();
+    if (vertex_count == 0)
+        return;
+    std::vector<std::vector<unsigned int>> indices(sub_meshes_.size());
+    std::vector<unsigned int> all;
+    for (std::size_t s = 0; s < sub_meshes_.size(); ++s) {
+        const std::vector<unsigned int> original(sub_meshes_[s].begin(), sub_meshes_[s].end());
+        indices[s].resize(original.size());
+        // Reorders triangles only; each triangle keeps its corners in order, so winding stays.
+        meshopt_optimizeVertexCache(indices[s].data(), original.data(), original.size(),
+                                    vertex_count);
+        all.insert(all.end(), indices[s].begin(), indices[s].end());
+    }
+    std::vector<unsigned int> remap(vertex_count);
+    std::size_t next =
+        meshopt_optimizeVertexFetchRemap(remap.data(), all.data(), all.size(), vertex_count);
+    // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
+    for (unsigned int& target : remap) {
+        if (target == ~0u)
+            target = static_cast<unsigned int>(next++);
+    }
+    auto remap_channel = [&](auto& channel) {
+        if (channel.empty())
+            return;
+        auto reordered = channel;
+        meshopt_remapVertexBuffer(reordered.data(), channel.data(), vertex_count,
+                                  sizeof(channel[0]), remap.data());
+        channel = std::move(reordered);
+    };
+    remap_channel(vertices_);
+    remap_channel(normals_);
+    remap_channel(uv_);
+    for (std::size_t s = 0; s < sub_meshes_.size(); ++s) {
+        std::vector<unsigned int> remapped(indices[s].size());
+        meshopt_remapIndexBuffer(remapped.data(), indices[s].data(), indices[s].size(),
+                                 remap.data());
+        sub_meshes_[s].assign(remapped.begin(), remapped.end());
+    }
+    Touch();
+}
+
+}  // namespace platform
