@@ -24,6 +24,11 @@ AudioMixer::AudioMixer(int sample_rate) : state_(std::make_shared<State>()) {
     state_->sample_rate = sample_rate;
 }
 
+AudioMixer& AudioMixer::Shared() {
+    static AudioMixer mixer(48000);
+    return mixer;
+}
+
 int AudioMixer::SampleRate() const {
     return state_->sample_rate;
 }

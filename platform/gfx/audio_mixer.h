@@ -15,7 +15,7 @@
 
 namespace platform::gfx {
 
-class AudioSource;
+class AudioVoice;
 
 class AudioMixer {
 public:
@@ -23,6 +23,10 @@ public:
 
     /// `sample_rate` in frames per second; throws std::invalid_argument unless positive.
     explicit AudioMixer(int sample_rate = 48000);
+
+    /// The process-wide mixer at 48000 frames per second: the one the scene's
+    /// audio sources play through and the audio device sounds.
+    static AudioMixer& Shared();
 
     int SampleRate() const;
     /// Writes `frames` stereo frames (2 × frames floats) to `out`, overwriting it:
@@ -37,7 +41,7 @@ public:
     int PlayingCount() const;
 
 private:
-    friend class AudioSource;
+    friend class AudioVoice;
     friend class AudioDevice;
 
     struct Voice {

@@ -1,72 +1,64 @@
 #include "platform/gfx/audio_source.h"
 
-#include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <stdexcept>
-#include <utility>
+#include "platform/gfx/audio_mixer.h"
 
 namespace platform::gfx {
 
-AudioSource::AudioSource(AudioMixer& mixer) : mixer_(mixer.state_) {
-    std::lock_guard lock(mixer_->mutex);
-    mixer_->voices.push_back(&voice_);
-}
+AudioSource::AudioSource(const AudioSource& other)
+    : CloneableComponent<AudioSource>(other),
+      clip(other.clip),
+      play_on_awake(other.play_on_awake),
+      loop(other.loop),
+      volume(other.volume) {}
 
-AudioSource::~AudioSource() {
-    std::lock_guard lock(mixer_->mutex);
-    std::erase(mixer_->voices, &voice_);
-}
-
-void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
-    std::lock_guard lock(mixer_->mutex);
-    voice_.clip = std::move(clip);
-    voice_.playing = false;
-    voice_.position = 0.0;
-}
-
-std::shared_ptr<const AudioClip> AudioSource::Clip() const {
-    std::lock_guard lock(mixer_->mutex);
-    return voice_.clip;
+AudioVoice& AudioSource::Voice() {
+    if (!voice_)
+        voice_ = std::make_unique<AudioVoice>(AudioMixer::Shared());
+    return *voice_;
 }
 
 void AudioSource::Play() {
-    std::lock_guard lock(mixer_->mutex);
-    voice_.position = 0.0;
-    voice_.playing = voice_.clip != nullptr;
+    AudioVoice& voice = Voice();
+    voice.SetVolume(volume);
+    voice.SetLoop(loop);
+    if (voice.Clip() != clip)
+        voice.SetClip(clip);
+    voice.Play();
 }
 
 void AudioSource::Stop() {
-    std::lock_guard lock(mixer_->mutex);
-    voice_.playing = false;
-    voice_.position = 0.0;
+    if (voice_)
+        voice_->Stop();
 }
 
 bool AudioSource::IsPlaying() const {
-    std::lock_guard lock(mixer_->mutex);
-    return voice_.playing;
+    return voice_ && voice_->IsPlaying();
 }
 
-void AudioSource::SetLoop(bool loop) {
-    std::lock_guard lock(mixer_->mutex);
-    voice_.loop = loop;
+void AudioSource::SetVolume(float value) {
+    Voice().SetVolume(value);
+    volume = Voice().Volume();
 }
 
-bool AudioSource::Loop() const {
-    std::lock_guard lock(mixer_->mutex);
-    return voice_.loop;
+void AudioSource::SetLoop(bool value) {
+    loop = value;
+    Voice().SetLoop(value);
 }
 
-void AudioSource::SetVolume(float volume) {
-    if (std::isnan(volume))
-        throw std::invalid_argument("audio source volume must be a number, got NaN");
-    std::lock_guard lock(mixer_->mutex);
-    voice_.volume = std::clamp(volume, 0.0f, 1.0f);
+void AudioSource::Awake() {
+    if (play_on_awake && clip)
+        Play();
 }
 
-float AudioSource::Volume() const {
-    std::lock_guard lock(mixer_->mutex);
-    return voice_.volume;
+void AudioSource::Update() {
+    if (!voice_)
+        return;
+    voice_->SetVolume(volume);
+    voice_->SetLoop(loop);
+}
+
+void AudioSource::OnDestroy() {
+    voice_.reset();
 }
 
 }  // namespace platform::gfx

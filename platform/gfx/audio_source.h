@@ -1,45 +1,47 @@
-// A sound player: one clip, played once or looped, at a volume, through a mixer.
+// AudioSource: the scene component that plays a sound (the game's music, for
+// one) through the shared mixer.
+//
+// Its fields are set in the scene; Play applies them. With play_on_awake the
+// clip starts when the component wakes. Changing `volume` or `loop` on a
+// playing source takes effect in its next Update (or at once through the
+// setters). Destroying the component silences it.
 #pragma once
 
 #include <memory>
 
+#include "platform/component.h"
 #include "platform/gfx/audio_clip.h"
-#include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/audio_voice.h"
 
 namespace platform::gfx {
 
-/// Plays its clip through the mixer it was made with. The source and the mixer
-/// may end in either order. Frame thread only (the mixer's thread reads it under
-/// the mixer's lock).
-class AudioSource {
+class AudioSource final : public CloneableComponent<AudioSource> {
 public:
-    explicit AudioSource(AudioMixer& mixer);
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+    AudioSource() = default;
+    /// A clone copies the fields and plays nothing yet.
+    AudioSource(const AudioSource& other);
 
-    /// The clip to play (null: nothing). Changing it stops the source.
-    void SetClip(std::shared_ptr<const AudioClip> clip);
-    std::shared_ptr<const AudioClip> Clip() const;
+    std::shared_ptr<const AudioClip> clip;
+    bool play_on_awake = true;
+    bool loop = false;
+    /// 0..1; out-of-range values are clamped when applied, NaN throws there.
+    float volume = 1.0f;
 
-    /// Starts the clip from its beginning (restarts it when already playing).
-    /// Without a clip nothing plays.
+    /// Starts `clip` from its beginning with the current loop and volume.
     void Play();
-    /// Stops and rewinds; silent from the next mixed frame on.
+    /// Stops and rewinds.
     void Stop();
     bool IsPlaying() const;
+    void SetVolume(float value);
+    void SetLoop(bool value);
 
-    /// When set, the clip starts over at its end instead of stopping.
-    void SetLoop(bool loop);
-    bool Loop() const;
-
-    /// Volume, clamped to 0..1; NaN throws std::invalid_argument.
-    void SetVolume(float volume);
-    float Volume() const;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    std::shared_ptr<AudioMixer::State> mixer_;
-    AudioMixer::Voice voice_;
+    AudioVoice& Voice();
+    std::unique_ptr<AudioVoice> voice_;
 };
 
 }  // namespace platform::gfx

@@ -97,7 +97,7 @@ void main() {
 
 constexpr std::array<BuiltinShader, 3> kShaders = {{
     {"Standard", kMeshVertex, kStandardFragment},
-    {"Unlit", kMeshVertex, kUnlitFragment},
+    {"Unlit/Color", kMeshVertex, kUnlitFragment},
     {"Sky", kSkyVertex, kSkyFragment},
 }};
 

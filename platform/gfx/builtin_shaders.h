@@ -3,7 +3,7 @@
 //
 //   "Standard"  lit: one directional light, ambient light, linear distance fog,
 //               one colour per material
-//   "Unlit"     the material's colour, fogged
+//   "Unlit/Color"  the material's colour, fogged (also serves "UI/Default")
 //   "Sky"       a vertical gradient from horizon to zenith behind everything
 //
 // Vertex inputs of the mesh shaders: location 0 position, 1 normal, 2 uv.

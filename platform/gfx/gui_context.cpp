@@ -81,12 +81,15 @@ void GuiContext::UpdateScale() {
     font_pixels_ = pixels;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    ImFontConfig config;
-    config.SizePixels = pixels;
-    config.OversampleH = 1;
-    config.OversampleV = 1;
-    config.PixelSnapH = true;
-    io.Fonts->AddFontDefault(&config);
+    const float multiples[3] = {1.0f, 2.0f, 4.0f};
+    for (int i = 0; i < 3; ++i) {
+        ImFontConfig config;
+        config.SizePixels = pixels * multiples[i];
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        fonts_[i] = io.Fonts->AddFontDefault(&config);
+    }
     io.FontGlobalScale = 1.0f / density;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -123,6 +126,15 @@ void GuiContext::EndFrame() {
     in_frame_ = false;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+ImFont* GuiContext::FontFor(float ui_pixels) const {
+    const float base = BaseFontSize();
+    if (ui_pixels > base * 2.8f)
+        return fonts_[2];
+    if (ui_pixels > base * 1.4f)
+        return fonts_[1];
+    return fonts_[0];
 }
 
 float GuiContext::ScreenWidth() const {

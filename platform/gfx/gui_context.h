@@ -10,6 +10,7 @@
 
 #include "platform/gfx/window.h"
 
+struct ImFont;
 struct ImGuiContext;
 
 namespace platform::gfx {
@@ -38,6 +39,12 @@ public:
     /// UI size factor: the shorter side of the window over 720 points, clamped to
     /// 0.6..4, so the same screens fit a phone in either orientation and a desktop.
     float UiScale() const { return ui_scale_; }
+    /// The loaded font that draws text `ui_pixels` high (UI coordinates) most
+    /// sharply: the base font and copies at 2 and 4 times its size.
+    ImFont* FontFor(float ui_pixels) const;
+    /// Height of body text in UI coordinates.
+    float BaseFontSize() const { return kBaseFontPixels * ui_scale_; }
+
     /// The screen size in UI coordinates (the window's points).
     float ScreenWidth() const;
     float ScreenHeight() const;
@@ -61,6 +68,7 @@ private:
     ImGuiContext* context_ = nullptr;
     float ui_scale_ = 1.0f;
     float font_pixels_ = 0.0f;
+    ImFont* fonts_[3] = {nullptr, nullptr, nullptr};
     bool in_frame_ = false;
     // Pointer state from the event stream; a press is kept for one frame even
     // when its release arrives in the same poll, so no click is lost.

@@ -10,6 +10,7 @@
 #include "platform/gfx/audio_device.h"
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
+#include "platform/gfx/audio_voice.h"
 #include "platform/gfx/game_music.h"
 #include "platform/log.h"
 
@@ -43,9 +44,9 @@ std::vector<float> MixFrames(AudioMixer& mixer, int frames) {
     return out;
 }
 
-TEST(AudioSource, PlayingSoundsAndStopSilences) {
+TEST(AudioVoice, PlayingSoundsAndStopSilences) {
     AudioMixer mixer(kRate);
-    AudioSource source(mixer);
+    AudioVoice source(mixer);
     source.SetClip(Tone(1.0));
     EXPECT_EQ(Peak(MixFrames(mixer, 256)), 0.0f) << "nothing plays before Play";
     source.Play();
@@ -56,10 +57,10 @@ TEST(AudioSource, PlayingSoundsAndStopSilences) {
     EXPECT_EQ(Peak(MixFrames(mixer, 256)), 0.0f);
 }
 
-TEST(AudioSource, OneShotEndsAndLoopKeepsPlaying) {
+TEST(AudioVoice, OneShotEndsAndLoopKeepsPlaying) {
     AudioMixer mixer(kRate);
-    AudioSource once(mixer);
-    AudioSource looped(mixer);
+    AudioVoice once(mixer);
+    AudioVoice looped(mixer);
     once.SetClip(Tone(0.01));  // 80 frames
     looped.SetClip(Tone(0.01));
     looped.SetLoop(true);
@@ -73,9 +74,9 @@ TEST(AudioSource, OneShotEndsAndLoopKeepsPlaying) {
     EXPECT_EQ(Peak(MixFrames(mixer, 200)), 0.0f);
 }
 
-TEST(AudioSource, VolumeScalesTheMixAndRejectsNaN) {
+TEST(AudioVoice, VolumeScalesTheMixAndRejectsNaN) {
     AudioMixer mixer(kRate);
-    AudioSource source(mixer);
+    AudioVoice source(mixer);
     source.SetClip(Tone(1.0, 0.8f));
     source.Play();
     const float full = Peak(MixFrames(mixer, 400));
@@ -88,10 +89,10 @@ TEST(AudioSource, VolumeScalesTheMixAndRejectsNaN) {
     EXPECT_THROW(mixer.SetMasterVolume(std::nanf("")), std::invalid_argument);
 }
 
-TEST(AudioSource, MixerAndSourceEndInEitherOrder) {
+TEST(AudioVoice, MixerAndSourceEndInEitherOrder) {
     auto source = [] {
         AudioMixer mixer(kRate);
-        auto s = std::make_unique<AudioSource>(mixer);
+        auto s = std::make_unique<AudioVoice>(mixer);
         s->SetClip(Tone(0.1));
         s->Play();
         return s;

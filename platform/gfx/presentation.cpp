@@ -1,0 +1,155 @@
+#include "platform/gfx/presentation.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/ad_service.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/gfx/ad_overlay.h"
+#include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/immediate_gui.h"
+#include "platform/gfx/screenshot.h"
+#include "platform/gfx/ui_element.h"
+#include "platform/log.h"
+
+namespace platform::gfx {
+
+Presentation::Presentation(Engine& engine, PresentationOptions options)
+    : engine_(engine),
+      screenshot_folder_(options.screenshot_folder.empty() ? DefaultScreenshotFolder()
+                                                           : options.screenshot_folder) {
+    window_ = std::make_unique<Window>(options.window);
+    gui_ = std::make_unique<GuiContext>(*window_);
+    renderer_ = std::make_unique<SceneRenderer>(window_->Flavour());
+    input_ = std::make_unique<SdlInput>(engine.GetInput());
+    if (options.audio)
+        audio_ = std::make_unique<AudioDevice>(AudioMixer::Shared());
+    window_->AddEventListener([this](const SDL_Event& event) { HandleEvent(event); });
+    window_->on_focus_lost = [this] {
+        input_->SetPaused(true);
+        if (audio_)
+            audio_->SetPaused(true);
+        if (on_focus_lost)
+            on_focus_lost();
+    };
+    window_->on_focus_gained = [this] {
+        input_->SetPaused(false);
+        if (audio_)
+            audio_->SetPaused(false);
+        if (on_focus_gained)
+            on_focus_gained();
+    };
+    engine.AddFrameHooks(this);
+}
+
+Presentation::~Presentation() {
+    engine_.RemoveFrameHooks(this);
+    SDL_GL_MakeCurrent(window_->Handle(), window_->Context());
+    audio_.reset();
+    input_.reset();
+    renderer_.reset();
+    gui_.reset();
+    window_.reset();
+}
+
+void Presentation::RunUntilQuit() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    while (!window_->QuitRequested() && !Application::IsQuitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto seconds = static_cast<float>(static_cast<double>(now - previous) / frequency);
+        previous = now;
+        engine_.RunFrame(seconds);
+    }
+}
+
+void Presentation::RequestScreenshot(std::filesystem::path path) {
+    pending_screenshot_ = std::move(path);
+}
+
+void Presentation::HandleEvent(const SDL_Event& event) {
+    gui_->HandleEvent(event);
+    input_->HandleEvent(event, *window_);
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        if (event.key.keysym.scancode == SDL_SCANCODE_F3)
+            overlay_.Toggle();
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+            RequestScreenshot(TimestampedScreenshotPath(screenshot_folder_));
+        }
+    }
+}
+
+void Presentation::PollInput(Engine& engine) {
+    window_->PollEvents();
+    if (window_->QuitRequested())
+        Application::Quit();
+    overlay_.RecordFrame(engine.GetTime().GetUnscaledDeltaTime());
+}
+
+void Presentation::Render(Engine& engine) {
+    renderer_->Render(engine, window_->DrawableSize());
+}
+
+void Presentation::DrawUiElements(Engine& engine) {
+    std::vector<Handle<UiElement>> elements = engine.FindComponents<UiElement>();
+    std::erase_if(elements, [](const Handle<UiElement>& e) { return !e.Get()->IsEnabled(); });
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const Handle<UiElement>& a, const Handle<UiElement>& b) {
+                         return a.Get()->sort_order < b.Get()->sort_order;
+                     });
+    const UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    // One borderless window covering the screen holds every element; it stays
+    // behind the immediate area and the overlays.
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(frame.screen_width, frame.screen_height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::Begin("##screens", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar(2);
+    for (const Handle<UiElement>& handle : elements) {
+        // A click handler may have hidden or destroyed what comes next.
+        UiElement* element = handle.Get();
+        if (element == nullptr || !element->IsActiveAndEnabled())
+            continue;
+        element->DrawUi(frame);
+    }
+    ImGui::End();
+}
+
+void Presentation::BeginGui(Engine& engine) {
+    gui_->BeginFrame();
+    DrawUiElements(engine);
+    gui::BeginImmediateArea();
+}
+
+void Presentation::EndGui(Engine& /*engine*/) {
+    gui::EndImmediateArea();
+    overlay_.Draw(renderer_->LastStats(), gui_->UiScale());
+    DrawAdvertising(Advertising(), gui_->UiScale());
+    gui_->EndFrame();
+}
+
+void Presentation::EndFrame(Engine& /*engine*/) {
+    if (!pending_screenshot_.empty()) {
+        std::filesystem::path path = std::exchange(pending_screenshot_, {});
+        try {
+            SaveScreenshot(path, *window_);
+            last_screenshot_ = path;
+            LogInfo("screenshot: " + path.string());
+        } catch (const std::exception& error) {
+            LogError(error.what());
+        }
+    }
+    window_->SwapBuffers();
+}
+
+}  // namespace platform::gfx

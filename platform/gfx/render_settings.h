@@ -1,0 +1,26 @@
+// RenderSettings: the scene-wide look the renderer applies: ambient light,
+// the default sun, distance fog and the sky gradient. Colours are linear RGB.
+#pragma once
+
+#include "platform/color.h"
+#include "platform/vector3.h"
+
+namespace platform::gfx {
+
+struct RenderSettings {
+    Color ambient_color{0.35f, 0.38f, 0.45f, 1.0f};
+    /// The sun used when the scene has no Light: the direction its light travels.
+    Vector3 sun_direction{0.3f, -0.8f, 0.5f};
+    Color sun_color{1.0f, 0.96f, 0.88f, 1.0f};
+    /// Linear fog from fog_start to fog_end (world units from the camera).
+    bool fog = true;
+    Color fog_color{0.62f, 0.72f, 0.85f, 1.0f};
+    float fog_start = 60.0f;
+    float fog_end = 400.0f;
+    /// The sky of cameras that clear with the sky.
+    Color sky_horizon_color{0.62f, 0.72f, 0.85f, 1.0f};
+    Color sky_zenith_color{0.20f, 0.38f, 0.75f, 1.0f};
+    Color sky_ground_color{0.30f, 0.30f, 0.32f, 1.0f};
+};
+
+}  // namespace platform::gfx

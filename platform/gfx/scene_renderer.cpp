@@ -1,0 +1,321 @@
+// Sections:
+//   [programs]  the mesh programs and their uniform locations
+//   [culling]   view frustum against world bounds
+//   [frame]     collecting, sorting and drawing
+#include "platform/gfx/scene_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/gfx/builtin_shaders.h"
+#include "platform/gfx/light.h"
+#include "platform/mesh_filter.h"
+#include "platform/mesh_renderer.h"
+#include "platform/transform.h"
+
+namespace platform::gfx {
+
+// [programs]
+
+struct SceneRenderer::MeshProgram {
+    MeshProgram(const BuiltinShader& source, GlFlavour flavour)
+        : program(std::string(source.name), source.vertex, source.fragment, flavour),
+          model(program.UniformLocation("u_model")),
+          normal_matrix(program.UniformLocation("u_normal_matrix")),
+          view_projection(program.UniformLocation("u_view_projection")),
+          colour(program.UniformLocation("u_colour")),
+          light_direction(program.UniformLocation("u_light_direction")),
+          light_colour(program.UniformLocation("u_light_colour")),
+          ambient_colour(program.UniformLocation("u_ambient_colour")),
+          camera_position(program.UniformLocation("u_camera_position")),
+          fog_colour(program.UniformLocation("u_fog_colour")),
+          fog_range(program.UniformLocation("u_fog_range")) {}
+
+    ShaderProgram program;
+    GLint model, normal_matrix, view_projection, colour, light_direction, light_colour,
+        ambient_colour, camera_position, fog_colour, fog_range;
+};
+
+namespace {
+
+constexpr std::uint32_t kLitProgram = 0;
+constexpr std::uint32_t kUnlitProgram = 1;
+// Programs 2 and 3 are the same two without fog: the fog range is pushed to
+// infinity for them, so the uniform state of a program never changes within a frame.
+constexpr std::uint32_t kNoFogOffset = 2;
+
+// [culling]
+
+struct Plane {
+    float a, b, c, d;
+};
+
+// Gribb and Hartmann, "Fast Extraction of Viewing Frustum Planes from the
+// World-View-Projection Matrix" (2001): each plane is row 4 ± row k of the matrix.
+std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
+    auto row = [&](int r) {
+        return std::array<float, 4>{m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)};
+    };
+    const auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    std::array<Plane, 6> planes{};
+    const std::array<std::array<float, 4>, 3> axes = {r0, r1, r2};
+    for (int k = 0; k < 3; ++k) {
+        planes[2 * k] = {r3[0] + axes[k][0], r3[1] + axes[k][1], r3[2] + axes[k][2],
+                         r3[3] + axes[k][3]};
+        planes[2 * k + 1] = {r3[0] - axes[k][0], r3[1] - axes[k][1], r3[2] - axes[k][2],
+                             r3[3] - axes[k][3]};
+    }
+    return planes;
+}
+
+// The mesh's local box placed by `model` as a world box (Arvo's transformed
+// box: each world extent is the sum of |m_rk| times the local extents).
+bool OutsideFrustum(const std::array<Plane, 6>& planes, const Matrix4x4& model,
+                    const GpuMesh& mesh) {
+    const Vector3 local_center = mesh.local_center;
+    const Vector3 local_extents = mesh.local_extents;
+    const Vector3 center = model.MultiplyPoint3x4(local_center);
+    Vector3 extents;
+    for (int r = 0; r < 3; ++r) {
+        const float e = std::abs(model.Get(r, 0)) * local_extents.x +
+                        std::abs(model.Get(r, 1)) * local_extents.y +
+                        std::abs(model.Get(r, 2)) * local_extents.z;
+        (r == 0 ? extents.x : r == 1 ? extents.y : extents.z) = e;
+    }
+    for (const Plane& p : planes) {
+        const float distance = p.a * center.x + p.b * center.y + p.c * center.z + p.d;
+        const float radius =
+            std::abs(p.a) * extents.x + std::abs(p.b) * extents.y + std::abs(p.c) * extents.z;
+        if (distance + radius < 0.0f)
+            return true;
+    }
+    return false;
+}
+
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+    // Inverse transpose of the upper 3×3, so normals stay perpendicular under
+    // non-uniform scale.
+    const Matrix4x4 inverse_transpose = model.Inverse().Transpose();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r)
+            out[c * 3 + r] = inverse_transpose.Get(r, c);
+    }
+}
+
+Handle<Camera> MainCamera(Engine& engine) {
+    Handle<Camera> first;
+    for (const Handle<Camera>& handle : engine.FindComponents<Camera>()) {
+        Camera& camera = *handle.Get();
+        if (!camera.IsEnabled())
+            continue;
+        if (camera.GetGameObject().CompareTag(Camera::kMainCameraTag))
+            return handle;
+        if (first.IsNone())
+            first = handle;
+    }
+    return first;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(GlFlavour flavour) {
+    programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
+    programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
+    const BuiltinShader& sky = *FindBuiltinShader("Sky");
+    sky_ = std::make_unique<ShaderProgram>("Sky", sky.vertex, sky.fragment, flavour);
+    sky_inverse_view_projection_ = sky_->UniformLocation("u_inverse_view_projection");
+    sky_horizon_ = sky_->UniformLocation("u_horizon_colour");
+    sky_zenith_ = sky_->UniformLocation("u_zenith_colour");
+    sky_ground_ = sky_->UniformLocation("u_ground_colour");
+    glGenVertexArrays(1, &empty_vertex_array_);
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (empty_vertex_array_ != 0)
+        glDeleteVertexArrays(1, &empty_vertex_array_);
+}
+
+std::uint32_t SceneRenderer::ProgramFor(const Shader& shader) const {
+    const std::uint32_t base = shader.IsLit() ? kLitProgram : kUnlitProgram;
+    return shader.HasFog() && settings_.fog ? base : base + kNoFogOffset;
+}
+
+void SceneRenderer::Clear(Color color, PixelSize viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.width, viewport.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawSky(const Matrix4x4& inverse_view_projection) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_->Id());
+    glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE, inverse_view_projection.Data());
+    const Color h = settings_.sky_horizon_color, z = settings_.sky_zenith_color,
+                g = settings_.sky_ground_color;
+    glUniform3f(sky_horizon_, h.r, h.g, h.b);
+    glUniform3f(sky_zenith_, z.r, z.g, z.b);
+    glUniform3f(sky_ground_, g.r, g.g, g.b);
+    glBindVertexArray(empty_vertex_array_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view_projection,
+                                     Vector3 camera_position, Vector3 light_direction,
+                                     Color light_color) {
+    glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.Data());
+    glUniform3f(p.camera_position, camera_position.x, camera_position.y, camera_position.z);
+    glUniform3f(p.light_direction, light_direction.x, light_direction.y, light_direction.z);
+    glUniform3f(p.light_colour, light_color.r, light_color.g, light_color.b);
+    const Color a = settings_.ambient_color, f = settings_.fog_color;
+    glUniform3f(p.ambient_colour, a.r, a.g, a.b);
+    glUniform3f(p.fog_colour, f.r, f.g, f.b);
+}
+
+// [frame]
+
+void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
+    stats_ = RenderStats{};
+    meshes_.Collect();
+    last_camera_ = MainCamera(engine);
+    Camera* camera = last_camera_.Get();
+    if (camera == nullptr || viewport.width <= 0 || viewport.height <= 0) {
+        Clear(Color::Black(), viewport);
+        return;
+    }
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const Matrix4x4 projection = camera->GetProjectionMatrix(aspect);
+    const Matrix4x4 view_projection = projection * camera->GetViewMatrix();
+    const Vector3 camera_position = camera->GetTransform().GetPosition();
+
+    Clear(camera->clear_flags == Camera::ClearFlags::SOLID_COLOR ? camera->background_color
+                                                                 : settings_.sky_horizon_color,
+          viewport);
+    if (camera->clear_flags == Camera::ClearFlags::SKY)
+        DrawSky(view_projection.Inverse());
+
+    Vector3 light_direction = settings_.sun_direction;
+    Color light_color = settings_.sun_color;
+    for (const Handle<Light>& handle : engine.FindComponents<Light>()) {
+        const Light& light = *handle.Get();
+        if (!light.IsEnabled())
+            continue;
+        light_direction = light.GetTransform().GetForward();
+        const float intensity =
+            std::isfinite(light.intensity) ? std::max(0.0f, light.intensity) : 0.0f;
+        light_color = {light.color.r * intensity, light.color.g * intensity,
+                       light.color.b * intensity, 1.0f};
+        break;
+    }
+    light_direction = light_direction.Normalized();
+
+    // Collect.
+    items_.clear();
+    transforms_.clear();
+    const auto planes = FrustumPlanes(view_projection);
+    for (const Handle<MeshRenderer>& handle : engine.FindComponents<MeshRenderer>()) {
+        const MeshRenderer& renderer = *handle.Get();
+        if (!renderer.IsEnabled() || renderer.materials.empty())
+            continue;
+        const GameObject& object = renderer.GetGameObject();
+        const Handle<MeshFilter> filter = object.GetComponent<MeshFilter>();
+        const Mesh* mesh = filter.IsLive() ? filter->GetSharedMesh().Get() : nullptr;
+        if (mesh == nullptr || mesh->GetVertexCount() == 0)
+            continue;
+        const Matrix4x4 model = object.GetTransform().GetLocalToWorldMatrix();
+        const GpuMesh& gpu = meshes_.Acquire(*mesh);
+        if (OutsideFrustum(planes, model, gpu)) {
+            ++stats_.objects_culled;
+            continue;
+        }
+        const auto transform = static_cast<std::uint32_t>(transforms_.size());
+        transforms_.push_back({model, {}});
+        NormalMatrix(model, transforms_.back().normal_matrix);
+        const std::size_t drawn = std::min(renderer.materials.size(), gpu.sub_meshes.size());
+        bool any = false;
+        for (std::size_t k = 0; k < drawn; ++k) {
+            if (gpu.sub_meshes[k].index_count == 0)
+                continue;
+            const Material& material = renderer.materials[k];
+            items_.push_back({&material, &gpu, static_cast<std::uint32_t>(k),
+                              ProgramFor(material.GetShader()), transform});
+            any = true;
+        }
+        if (any)
+            ++stats_.objects_drawn;
+    }
+
+    // Sort by program, then colour, then mesh, so each change is made once.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const Color& ca = a.material->color;
+        const Color& cb = b.material->color;
+        return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.mesh) <
+               std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.mesh);
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles face the side from which they run clockwise; the left-handed
+    // view keeps that order on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    std::uint32_t bound_program = ~0u;
+    const Material* bound_material = nullptr;
+    const GpuMesh* bound_mesh = nullptr;
+    std::uint32_t bound_transform = ~0u;
+    const MeshProgram* program = nullptr;
+    for (const DrawItem& item : items_) {
+        if (item.program != bound_program) {
+            bound_program = item.program;
+            program = programs_[item.program % kNoFogOffset].get();
+            glUseProgram(program->program.Id());
+            ++stats_.program_switches;
+            SetFrameUniforms(*program, view_projection, camera_position, light_direction,
+                             light_color);
+            if (item.program >= kNoFogOffset) {
+                glUniform2f(program->fog_range, 1e30f, 2e30f);
+            } else {
+                glUniform2f(program->fog_range, settings_.fog_start, settings_.fog_end);
+            }
+            bound_material = nullptr;
+            bound_transform = ~0u;
+        }
+        if (bound_material == nullptr || !(bound_material->color == item.material->color)) {
+            const Color& c = item.material->color;
+            glUniform4f(program->colour, c.r, c.g, c.b, c.a);
+            bound_material = item.material;
+        }
+        if (item.transform != bound_transform) {
+            const ObjectTransform& t = transforms_[item.transform];
+            glUniformMatrix4fv(program->model, 1, GL_FALSE, t.model.Data());
+            glUniformMatrix3fv(program->normal_matrix, 1, GL_FALSE, t.normal_matrix);
+            bound_transform = item.transform;
+        }
+        if (item.mesh != bound_mesh) {
+            glBindVertexArray(item.mesh->vertex_array);
+            bound_mesh = item.mesh;
+        }
+        const GpuMesh::SubMesh& sub = item.mesh->sub_meshes[item.sub_mesh];
+        glDrawElements(GL_TRIANGLES, sub.index_count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(sub.first_index * sizeof(std::uint32_t)));
+        ++stats_.draw_calls;
+        stats_.triangles += static_cast<std::uint64_t>(sub.index_count / 3);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "gfx_test_support.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/primitive_meshes.h"
+#include "platform/gfx/screenshot.h"
+#include "platform/material.h"
+#include "platform/mesh_filter.h"
+#include "platform/mesh_renderer.h"
+#include "platform/transform.h"
+
+namespace platform::gfx {
+namespace {
+
+const std::array<Color, 6> kFaceColors = {{
+    {1, 0, 0, 1},  // right: red
+    {0, 1, 0, 1},  // left: green
+    {0, 0, 1, 1},  // up: blue
+    {1, 1, 0, 1},  // down: yellow
+    {0, 1, 1, 1},  // forward: cyan
+    {1, 0, 1, 1},  // back: magenta
+}};
+
+// Index of the face colour nearest in direction to the pixel's colour.
+int NearestFaceColor(const std::uint8_t* pixel) {
+    const float r = pixel[0], g = pixel[1], b = pixel[2];
+    const float length = std::sqrt(r * r + g * g + b * b);
+    int best = -1;
+    float best_cosine = -1.0f;
+    for (int i = 0; i < 6; ++i) {
+        const Color c = kFaceColors[static_cast<std::size_t>(i)];
+        const float cosine = (r * c.r + g * c.g + b * c.b) /
+                             (length * std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b) + 1e-6f);
+        if (cosine > best_cosine) {
+            best_cosine = cosine;
+            best = i;
+        }
+    }
+    return best_cosine > 0.97f ? best : -1;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : presentation_(engine_, Options()) {
+        camera_object_ = GameObject::Create("Main Camera");
+        camera_object_->SetTag(Camera::kMainCameraTag);
+        camera_ = camera_object_->AddComponent<Camera>();
+        camera_->clear_flags = Camera::ClearFlags::SOLID_COLOR;
+        camera_->background_color = {0.5f, 0.5f, 0.5f, 1.0f};
+    }
+    ~RenderTest() override { Destroy(mesh_); }
+
+    static PresentationOptions Options() {
+        PresentationOptions options;
+        options.window = gfx_test::SmallWindow(320, 240);
+        options.audio = false;
+        return options;
+    }
+
+    // A unit block whose six faces carry six materials of six colours.
+    Handle<GameObject> AddBlock(std::size_t materials = 6) {
+        mesh_ = CreateBoxMesh(Vector3::One(), "test block");
+        Handle<GameObject> block = GameObject::Create("block");
+        block->AddComponent<MeshFilter>()->SetSharedMesh(mesh_);
+        Handle<MeshRenderer> renderer = block->AddComponent<MeshRenderer>();
+        for (std::size_t k = 0; k < materials; ++k) {
+            Material material = Material::FromShaderName("Standard");
+            material.color = kFaceColors[k];
+            renderer->materials.push_back(material);
+        }
+        return block;
+    }
+
+    void LookFrom(Vector3 position) {
+        camera_object_->GetTransform().SetPosition(position);
+        camera_object_->GetTransform().LookAt(Vector3::Zero());
+    }
+
+    // The pixel (top row first) onto which the world point projects.
+    std::pair<int, int> PixelOf(Vector3 world) {
+        const Matrix4x4 clip =
+            camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix();
+        const Vector3 ndc = clip.MultiplyPoint(world);
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f)};
+    }
+
+    // Runs a frame and reads it back before the swap through a screenshot file.
+    Image Frame(const std::filesystem::path& file) {
+        presentation_.RequestScreenshot(file);
+        engine_.RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(presentation_.LastScreenshot(), file);
+        int w = 0, h = 0, n = 0;
+        Image image;
+        if (std::uint8_t* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+            image = {w, h, std::vector<std::uint8_t>(data, data + w * h * 4)};
+            stbi_image_free(data);
+        }
+        return image;
+    }
+
+    std::filesystem::path Folder() const {
+        return std::filesystem::temp_directory_path() /
+               ("seamroad-render-test-" + std::to_string(getpid()));
+    }
+
+    Engine engine_;
+    Presentation presentation_;
+    Handle<GameObject> camera_object_;
+    Handle<Camera> camera_;
+    Handle<Mesh> mesh_;
+};
+
+TEST_F(RenderTest, EachFaceOfABlockShowsItsOwnMaterialColour) {
+    AddBlock();
+    // Two views that together see all six faces: (+x, +y, -z) and (-x, -y, +z).
+    const struct {
+        Vector3 eye;
+        std::array<BoxFace, 3> faces;
+    } kViews[] = {
+        {{2.2f, 1.9f, -2.5f}, {BoxFace::RIGHT, BoxFace::UP, BoxFace::BACK}},
+        {{-2.2f, -1.9f, 2.5f}, {BoxFace::LEFT, BoxFace::DOWN, BoxFace::FORWARD}},
+    };
+    const Vector3 kFaceCenters[6] = {{0.5f, 0, 0},  {-0.5f, 0, 0}, {0, 0.5f, 0},
+                                     {0, -0.5f, 0}, {0, 0, 0.5f},  {0, 0, -0.5f}};
+    int view_index = 0;
+    for (const auto& view : kViews) {
+        LookFrom(view.eye);
+        const Image image = Frame(Folder() / ("view" + std::to_string(view_index++) + ".png"));
+        ASSERT_EQ(image.width, 320);
+        ASSERT_EQ(image.height, 240);
+        for (BoxFace face : view.faces) {
+            const auto f = static_cast<std::size_t>(face);
+            const auto [x, y] = PixelOf(kFaceCenters[f]);
+            SCOPED_TRACE("face " + std::to_string(f) + " at " + std::to_string(x) + "," +
+                         std::to_string(y));
+            EXPECT_EQ(NearestFaceColor(image.Pixel(x, y)), static_cast<int>(f));
+        }
+        // A corner of the frame shows the camera's background.
+        EXPECT_NEAR(image.Pixel(2, 2)[0], 128, 2);
+        EXPECT_EQ(presentation_.GetRenderer().LastStats().draw_calls, 6);
+    }
+    std::filesystem::remove_all(Folder());
+}
+
+TEST_F(RenderTest, MeshesUploadOnceAgainOnChangeAndFreeWhenDestroyed) {
+    AddBlock(4);  // two sub-meshes without a material
+    LookFrom({2, 2, -3});
+    GpuMeshCache& cache = presentation_.GetRenderer().MeshCache();
+    engine_.RunFrames(3, 1.0f / 60.0f);
+    EXPECT_EQ(cache.UploadCount(), 1u);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().draw_calls, 4);
+    mesh_->RecalculateNormals();
+    engine_.RunFrames(2, 1.0f / 60.0f);
+    EXPECT_EQ(cache.UploadCount(), 2u);
+    EXPECT_EQ(cache.Size(), 1u);
+    Destroy(mesh_);
+    engine_.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().draw_calls, 0);
+}
+
+TEST_F(RenderTest, ObjectsOutsideTheViewAreCulledAndHiddenOnesSkipped) {
+    Handle<GameObject> block = AddBlock();
+    LookFrom({0, 0, -4});
+    engine_.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().objects_drawn, 1);
+    block->GetTransform().SetPosition({0, 0, -10});  // behind the camera
+    engine_.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().objects_culled, 1);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().draw_calls, 0);
+    block->GetTransform().SetPosition(Vector3::Zero());
+    block->SetActive(false);
+    engine_.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().objects_drawn, 0);
+    EXPECT_EQ(presentation_.GetRenderer().LastStats().objects_culled, 0);
+}
+
+TEST(Camera, ProjectionIsLeftHandedAndRejectsBadSettings) {
+    const Matrix4x4 p = PerspectiveLeftHanded(90.0f, 1.0f, 1.0f, 10.0f);
+    EXPECT_NEAR(p.MultiplyPoint({0, 0, 1}).z, -1.0f, 1e-5f);  // near plane
+    EXPECT_NEAR(p.MultiplyPoint({0, 0, 10}).z, 1.0f, 1e-5f);  // far plane
+    EXPECT_NEAR(p.MultiplyPoint({1, 0, 1}).x, 1.0f, 1e-5f);   // right edge at 45 degrees
+    EXPECT_NEAR(p.MultiplyPoint({0, 1, 1}).y, 1.0f, 1e-5f);   // y up
+    Engine engine;
+    Handle<Camera> camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->field_of_view = std::nanf("");
+    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), std::invalid_argument);
+    camera->field_of_view = 60.0f;
+    camera->near_clip_plane = 5.0f;
+    camera->far_clip_plane = 1.0f;
+    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace platform::gfx
