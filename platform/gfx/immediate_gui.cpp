@@ -22,6 +22,8 @@ bool InArea() {
 
 }  // namespace
 
+// Not NoBringToFrontOnFocus: Dear ImGui puts such windows behind all others
+// when it makes them, and the area must stay over the anchored screens.
 void BeginImmediateArea() {
     if (!WithinGuiFrame())
         return;
@@ -32,7 +34,7 @@ void BeginImmediateArea() {
     ImGui::Begin(kAreaName, nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+                     ImGuiWindowFlags_NoFocusOnAppearing);
 }
 
 void EndImmediateArea() {

@@ -2,7 +2,7 @@
 // answer at once (a button reports whether it was clicked in this pass).
 //
 // Widgets stack from the top left of the screen, one per line, in a borderless
-// area that sits behind the anchored screens. Call them between
+// area that lies over the anchored screens. Call them between
 // BeginImmediateArea and EndImmediateArea, which the runtime places around the
 // scene's GUI pass; outside a GUI frame they draw nothing and answer false.
 #pragma once
