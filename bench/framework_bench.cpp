@@ -26,8 +26,8 @@ public:
     using vPConcrete::vPConcrete;
     void Setup() override {}
     void Terminate() override {}
-    void Update() override { ++updates; }
-    std::uint64_t updates = 0;
+    // No work of its own: the benchmark measures the frame update around it.
+    void Update() override {}
 };
 
 class Idle : public vexaPLY::vPGenerator {
@@ -44,7 +44,7 @@ void BM_CreateObject(benchmark::State& state) {
         benchmark::DoNotOptimize(knob.get());
     }
 }
-BENCHMARK(BM_CreateObject);
+BENCHMARK(BM_CreateObject)->Repetitions(5);
 
 void BM_NewID(benchmark::State& state) {
     auto manager = vexaPLY::vPManager::Instance();
@@ -54,7 +54,7 @@ void BM_NewID(benchmark::State& state) {
         benchmark::DoNotOptimize(id);
     }
 }
-BENCHMARK(BM_NewID);
+BENCHMARK(BM_NewID)->Repetitions(5);
 
 void BM_OneAllocation(benchmark::State& state) {
     for (auto _ : state) {
@@ -63,7 +63,7 @@ void BM_OneAllocation(benchmark::State& state) {
         ::operator delete(block);
     }
 }
-BENCHMARK(BM_OneAllocation);
+BENCHMARK(BM_OneAllocation)->Repetitions(5);
 
 // A tree of `count` nodes, each with up to eight children, filled breadth first.
 std::shared_ptr<Node> BuildTree(std::size_t count) {
@@ -88,7 +88,7 @@ void BM_NodePhase(benchmark::State& state) {
     manager->SetRootNode(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_NodePhase)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NodePhase)->Arg(1000)->Arg(10000)->Arg(100000)->Repetitions(7);
 
 void BM_RequestPhase1000(benchmark::State& state) {
     auto manager = vexaPLY::vPManager::Instance();

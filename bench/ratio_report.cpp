@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace bench {
 namespace {
@@ -11,17 +12,32 @@ namespace {
 // Keeps the console output and records each run's CPU time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // A benchmark run with repetitions reports its median; otherwise its one run.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                cpu_seconds[run.benchmark_name()] =
-                    run.GetAdjustedCPUTime() /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) {
+                continue;
+            }
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // Named by function and arguments only ("BM_NodePhase/1000"), whatever the
+            // repetitions or timing options.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) {
+                name += "/" + run.run_name.args;
+            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                cpu_seconds[name] = seconds;
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                       medians.count(name) == 0) {
+                cpu_seconds[name] = seconds;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> cpu_seconds;
+    std::set<std::string> medians;
 };
 
 bool Sum(const std::map<std::string, double>& times, const std::vector<std::string>& names,

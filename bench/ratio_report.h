@@ -3,7 +3,8 @@
 // A benchmark binary registers its benchmarks as usual and lists the ratios it
 // is held to; RunWithRatios runs everything once, then prints one line per
 // target, "name ratio target", and answers non-zero when a target is missed.
-// Times are CPU time per iteration, so a busy machine moves both sides alike.
+// Times are CPU time per iteration (the median when a benchmark runs with
+// repetitions), so a busy machine moves both sides alike.
 #pragma once
 
 #include <string>

@@ -18,6 +18,8 @@
 
 namespace vexaPLY {
 
+class vPManager;
+
 class vPConcrete : public vPArtifact {
 public:
     using vPArtifact::vPArtifact;
@@ -81,6 +83,8 @@ private:
     std::shared_ptr<vPConcrete> Self();
     /// Whether `node` is this node or lies in its subtree.
     bool SubtreeContains(const vPConcrete* node) const;
+
+    friend class vPManager;
 
     // The members the frame update reads for every node come first.
     NodeList child_nodes;

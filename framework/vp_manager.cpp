@@ -92,6 +92,7 @@ void vPManager::Terminate() {
         }
     }
     root_node = nullptr;
+    DropUpdateList();
     std::lock_guard guard(tools_lock());
     tools.clear();
 }
@@ -130,13 +131,27 @@ std::shared_ptr<vPTool> vPManager::SelectTool(const std::string& alias) {
 
 // --- nodes -----------------------------------------------------------------------
 
-void vPManager::NodeHierarchyChanged() { Instance()->node_hierarchy_changed = true; }
+void vPManager::NodeHierarchyChanged() {
+    auto self = Instance();
+    self->node_hierarchy_changed = true;
+    self->DropUpdateList();
+}
+
+void vPManager::DropUpdateList() {
+    // During the node phase the walk in progress still reads the list; the phase
+    // itself rebuilds it.
+    if (!in_node_phase) {
+        update_list.clear();
+    }
+    update_list_valid = false;
+}
 
 bool vPManager::GetNodeHierarchyChanged() const { return Instance()->node_hierarchy_changed; }
 
 void vPManager::SetRootNode(std::shared_ptr<vPConcrete> node) {
     auto self = Instance();
     self->root_node = node;
+    self->DropUpdateList();
     if (node) {
         if (auto parent = node->GetParentNode()) {
             parent->RemoveChildNode(node);
@@ -234,27 +249,54 @@ void vPManager::UpdateNodes() {
     if (!root_node) {
         return;
     }
-    IdentitySet ignore;
-    NodeList pending = GenerateNodeUpdateList(ignore);
+    // The full walk is kept between frames and rebuilt only after the tree changed
+    // (every change through the hierarchy operations raises the flag) or the root did.
+    if (node_hierarchy_changed || !update_list_valid) {
+        update_list = GenerateNodeUpdateList(IdentitySet{});
+        update_list_valid = true;
+    }
     node_hierarchy_changed = false;
-    // Nodes are taken in list order. The identities of the nodes already updated
-    // go into the ignore set only when a node changed the tree and the list is
-    // rebuilt: until then they are exactly the list's first `next` entries.
+    in_node_phase = true;
+    struct PhaseEnd {
+        vPManager& manager;
+        ~PhaseEnd() { manager.in_node_phase = false; }
+    } phase_end{*this};
+
+    // Nodes are taken in list order; the list holds them alive meanwhile. The
+    // identities of the nodes already updated go into the ignore set only when a
+    // node changed the tree and the rest of the walk is rebuilt: until then they
+    // are exactly the first `next` entries of the list in use.
+    IdentitySet ignore;
+    NodeList rest;
+    const NodeList* pending = &update_list;
     std::size_t next = 0;
-    while (next < pending.size()) {
-        const std::shared_ptr<vPConcrete> node = pending[next++];
-        if (vPLODSystem* lod = node->GetLODSystem()) {
+    constexpr std::size_t kPrefetchAhead = 32;
+    while (next < pending->size()) {
+        // Big trees do not fit the caches; fetch the nodes a few steps ahead.
+        if (next + kPrefetchAhead < pending->size()) {
+            const vPConcrete* ahead = (*pending)[next + kPrefetchAhead].get();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->lod_system);
+        }
+        vPConcrete& node = *(*pending)[next++];
+        if (vPLODSystem* lod = node.GetLODSystem()) {
             lod->Update();
         }
-        node->Update();
+        node.Update();
         if (node_hierarchy_changed) {
             for (std::size_t done = 0; done < next; ++done) {
-                ignore.insert(pending[done]->GetID());
+                ignore.insert((*pending)[done]->GetID());
             }
-            pending = GenerateNodeUpdateList(ignore);
-            node_hierarchy_changed = false;
+            NodeList rebuilt = GenerateNodeUpdateList(ignore);
+            rest = std::move(rebuilt);
+            pending = &rest;
             next = 0;
+            node_hierarchy_changed = false;
+            update_list_valid = false;
         }
+    }
+    if (!update_list_valid) {
+        update_list.clear();
     }
 }
 

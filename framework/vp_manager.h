@@ -95,6 +95,7 @@ private:
     void Terminate();
     void UpdateRequests();
     void UpdateNodes();
+    void DropUpdateList();
     NodeList GenerateNodeUpdateList(const IdentitySet& ignore) const;
     static void FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, NodeList& nodes,
                                   IdentitySet& ignore);
@@ -109,6 +110,10 @@ private:
     std::atomic<std::uint32_t> max_threads{0};
     std::vector<std::shared_ptr<vPRequest>> requests;
     std::atomic<bool> node_hierarchy_changed{false};
+    // The frame update's walk of the tree, kept while the tree does not change.
+    NodeList update_list;
+    bool update_list_valid = false;
+    bool in_node_phase = false;
 };
 
 }  // namespace vexaPLY

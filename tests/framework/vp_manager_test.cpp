@@ -99,6 +99,21 @@ TEST_F(NodePhaseTest, NodesRemovedDuringTheFrameAreNotUpdated) {
                                 "update A2", "update A", "update root"}));
 }
 
+TEST_F(NodePhaseTest, ChangesBetweenFramesReachTheNextFrame) {
+    vPManager::Instance()->Update(0.02f);
+    journal.clear();
+    auto c = Node("C");
+    b->AddChildNode(c);
+    std::weak_ptr<framework_test::JournalNode> gone = a2;
+    a->RemoveChildNode(a2);
+    a2.reset();
+    // The frame update keeps no removed node alive.
+    EXPECT_TRUE(gone.expired());
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "update A", "update C", "update B", "update root"}));
+}
+
 TEST_F(NodePhaseTest, NodesReadThisFramesStep) {
     float seen = -1.0f;
     a->on_update = [&] { seen = vPManager::Instance()->GetDeltaTime(); };
