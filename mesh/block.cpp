@@ -1,5 +1,8 @@
 #include "mesh/block.h"
 
+#include <string>
+#include <utility>
+
 #include "framework/parameters/float.h"
 
 namespace Pavix {

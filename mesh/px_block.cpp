@@ -1,6 +1,7 @@
 #include "mesh/px_block.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/errors.h"

@@ -1,6 +1,7 @@
 #include "mesh/standard_block.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/parameters/float.h"
 
