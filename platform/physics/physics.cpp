@@ -1,0 +1,98 @@
+#include "platform/physics/physics.h"
+
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+Physics::Physics(Engine& engine) : engine_(engine) {
+    for (const Handle<Component>& handle : engine.FindComponents<Component>(true)) {
+        Track(*handle);
+    }
+    engine_.AddFrameHooks(this);
+    engine_.AddComponentListener(this);
+}
+
+Physics::~Physics() {
+    if (Engine::TryInstance() == &engine_) {
+        engine_.RemoveComponentListener(this);
+        engine_.RemoveFrameHooks(this);
+    }
+}
+
+PhysicsWorld& Physics::GetWorld(const Scene& scene) {
+    std::unique_ptr<PhysicsWorld>& world = worlds_[scene.GetId()];
+    if (!world)
+        world = std::make_unique<PhysicsWorld>();
+    return *world;
+}
+
+PhysicsWorld* Physics::FindWorld(const Scene& scene) const {
+    auto it = worlds_.find(scene.GetId());
+    return it != worlds_.end() ? it->second.get() : nullptr;
+}
+
+PhysicsWorld& Physics::GetActiveWorld() {
+    return GetWorld(engine_.GetSceneManager().GetActiveScene());
+}
+
+void Physics::Track(Component& component) {
+    if (dynamic_cast<Collider*>(&component) == nullptr &&
+        dynamic_cast<Rigidbody*>(&component) == nullptr)
+        return;
+    const Scene& scene = component.GetGameObject().GetScene();
+    GetWorld(scene).Add(component, next_serial_++);
+    scene_of_[&component] = scene.GetId();
+}
+
+void Physics::OnComponentAdded(Component& component) {
+    Track(component);
+}
+
+void Physics::OnComponentDestroyed(Component& component) {
+    auto it = scene_of_.find(&component);
+    if (it == scene_of_.end())
+        return;
+    if (auto world = worlds_.find(it->second); world != worlds_.end()) {
+        world->second->Remove(component);
+    }
+    scene_of_.erase(it);
+}
+
+void Physics::PhysicsStep(Engine& engine, float step) {
+    const std::uint64_t active = engine.GetSceneManager().GetActiveScene().GetId();
+    // Worlds whose scene has ended are empty by now.
+    for (auto it = worlds_.begin(); it != worlds_.end();) {
+        if (it->first != active && it->second->IsEmpty()) {
+            it = worlds_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto world = worlds_.find(active);
+    if (world == worlds_.end())
+        return;
+    events_.clear();
+    world->second->Step(step, events_);
+    for (const TriggerEvent& event : events_) {
+        // A handler may end either side (deferred) or change the scene; look again.
+        Collider* trigger = event.trigger.Get();
+        Collider* other = event.other.Get();
+        if (trigger == nullptr || other == nullptr)
+            continue;
+        if (event.kind == TriggerEvent::Kind::ENTER) {
+            engine.SendTriggerEnter(*trigger, *other);
+            if ((trigger = event.trigger.Get()) && (other = event.other.Get()))
+                engine.SendTriggerEnter(*other, *trigger);
+        } else {
+            engine.SendTriggerExit(*trigger, *other);
+            if ((trigger = event.trigger.Get()) && (other = event.other.Get()))
+                engine.SendTriggerExit(*other, *trigger);
+        }
+    }
+}
+
+}  // namespace platform

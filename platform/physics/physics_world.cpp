@@ -1,0 +1,879 @@
+// Sections:
+//   [convert]   engine maths to Bullet and back, pose stamps
+//   [records]   what the world keeps per collider and per body
+//   [world]     construction, tracking, the step
+//   [colliders] shapes, static objects
+//   [bodies]    compound bodies, parameters, write-back
+//   [triggers]  contact tests
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/mesh.h"
+#include "platform/mesh_collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/transform.h"
+
+namespace platform {
+namespace {
+
+// [convert]
+// Bullet does not care about handedness: the engine's x, y, z and its quaternion's
+// x, y, z, w map one to one, and both turn vectors by the standard rotation matrix.
+
+btVector3 ToBullet(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBullet(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBullet(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Changes whenever the object's world placement may have changed: it folds the
+// version and identity of every transform up the chain (a reparenting changes
+// the chain, a change anywhere bumps a version).
+std::uint64_t PoseStamp(const Transform& transform) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (const Transform* t = &transform; t != nullptr; t = t->GetParentPointer()) {
+        h = Mix(h ^ t->GetVersion());
+        h = Mix(h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)));
+    }
+    return h;
+}
+
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
+
+btVector3 AxisFactor(const AxisLocks& locks) {
+    return {locks.x ? 0.0f : 1.0f, locks.y ? 0.0f : 1.0f, locks.z ? 0.0f : 1.0f};
+}
+
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+enum class ShapeKind { BOX, SPHERE, CAPSULE, MESH, NONE };
+
+ShapeKind KindOf(const Collider& collider) {
+    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr)
+        return ShapeKind::BOX;
+    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr)
+        return ShapeKind::SPHERE;
+    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr)
+        return ShapeKind::CAPSULE;
+    if (dynamic_cast<const MeshCollider*>(&collider) != nullptr)
+        return ShapeKind::MESH;
+    return ShapeKind::NONE;
+}
+
+// Everything a shape is made from; a shape is rebuilt when this changes.
+struct ShapeKey {
+    Vector3 center;
+    Vector3 size;
+    Vector3 scale;
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+    std::uint32_t mesh_index = 0;
+    std::uint32_t mesh_generation = 0;
+    std::uint64_t mesh_version = 0;
+    bool mesh_live = false;
+    bool convex = false;
+
+    bool operator==(const ShapeKey& o) const {
+        return center.ExactlyEquals(o.center) && size.ExactlyEquals(o.size) &&
+               scale.ExactlyEquals(o.scale) && radius == o.radius && height == o.height &&
+               direction == o.direction && mesh_index == o.mesh_index &&
+               mesh_generation == o.mesh_generation && mesh_version == o.mesh_version &&
+               mesh_live == o.mesh_live && convex == o.convex;
+    }
+};
+
+ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vector3 scale) {
+    ShapeKey key;
+    key.scale = scale;
+    switch (kind) {
+        case ShapeKind::BOX: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            key.center = box.center;
+            key.size = box.size;
+            break;
+        }
+        case ShapeKind::SPHERE: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            key.center = sphere.center;
+            key.radius = sphere.radius;
+            break;
+        }
+        case ShapeKind::CAPSULE: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            key.center = capsule.center;
+            key.radius = capsule.radius;
+            key.height = capsule.height;
+            key.direction = static_cast<int>(capsule.direction);
+            break;
+        }
+        case ShapeKind::MESH: {
+            const auto& mesh_collider = static_cast<const MeshCollider&>(collider);
+            key.mesh_index = mesh_collider.shared_mesh.GetIndex();
+            key.mesh_generation = mesh_collider.shared_mesh.GetGeneration();
+            key.convex = mesh_collider.convex;
+            if (const Mesh* mesh = mesh_collider.shared_mesh.Get()) {
+                key.mesh_live = true;
+                key.mesh_version = mesh->GetVersion();
+            }
+            break;
+        }
+        case ShapeKind::NONE:
+            break;
+    }
+    return key;
+}
+
+}  // namespace
+
+// [records]
+
+struct PhysicsWorld::ColliderRecord {
+    Collider* collider = nullptr;
+    Handle<Collider> handle;
+    std::uint64_t serial = 0;
+    ShapeKind kind = ShapeKind::NONE;
+
+    bool has_key = false;
+    ShapeKey key;
+    std::uint64_t scale_stamp = 0;
+    Vector3 scale = Vector3::One();
+    // Mesh data copied out of the engine mesh; the triangle shape reads it, so it
+    // is declared before the shape and outlives it.
+    std::vector<btScalar> mesh_vertices;
+    std::vector<int> mesh_indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh_array;
+    std::unique_ptr<btCollisionShape> shape;
+    // The shape's centre offset in the object's axes, scaled.
+    Vector3 offset;
+
+    // Static colliders (no body): their own collision object.
+    std::unique_ptr<btCollisionObject> object;
+    bool in_world = false;
+    bool added_as_trigger = false;
+    std::uint64_t pose_stamp = 0;
+
+    // Part of this body's compound shape.
+    BodyRecord* body = nullptr;
+
+    bool taking_part = false;
+    bool warned = false;
+    // Triggers: serials of the colliders touched after the last step, ascending.
+    std::vector<std::uint64_t> contacts;
+};
+
+struct PhysicsWorld::BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    Handle<Rigidbody> handle;
+    std::uint64_t serial = 0;
+    const GameObject* object = nullptr;
+
+    bool taking_part = false;
+    bool dirty = true;
+    bool warned = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    bool in_world = false;
+    bool built_kinematic = false;
+    std::uint64_t pose_stamp = 0;
+
+    // The parameters last given to Bullet.
+    bool has_params = false;
+    float mass = 0.0f;
+    bool use_gravity = true;
+    float linear_damping = 0.0f;
+    float angular_damping = 0.0f;
+    AxisLocks freeze_position;
+    AxisLocks freeze_rotation;
+    Vector3 gravity;
+};
+
+// [world]
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    world_->setGravity(ToBullet(gravity_));
+    // Static objects are moved only through PushStaticPose, which updates their box.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [serial, body] : bodies_)
+        RemoveFromWorld(*body);
+    for (auto& [serial, collider] : colliders_)
+        RemoveFromWorld(*collider);
+    bodies_.clear();
+    colliders_.clear();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    if (!gravity.IsFinite())
+        throw std::invalid_argument("physics gravity must be finite");
+    gravity_ = gravity;
+    world_->setGravity(ToBullet(gravity));
+}
+
+void PhysicsWorld::Add(Component& component, std::uint64_t serial) {
+    if (Contains(component))
+        return;
+    if (auto* collider = dynamic_cast<Collider*>(&component)) {
+        auto record = std::make_unique<ColliderRecord>();
+        record->collider = collider;
+        record->handle = Handle<Collider>::Of(*collider);
+        record->serial = serial;
+        record->kind = KindOf(*collider);
+        collider_serials_[&component] = serial;
+        colliders_.emplace(serial, std::move(record));
+    } else if (auto* rigidbody = dynamic_cast<Rigidbody*>(&component)) {
+        auto record = std::make_unique<BodyRecord>();
+        record->rigidbody = rigidbody;
+        record->handle = Handle<Rigidbody>::Of(*rigidbody);
+        record->serial = serial;
+        record->object = &rigidbody->GetGameObject();
+        // The first body of an object is the one its colliders join.
+        body_of_object_.emplace(record->object, record.get());
+        body_serials_[&component] = serial;
+        bodies_.emplace(serial, std::move(record));
+    }
+}
+
+bool PhysicsWorld::Contains(const Component& component) const {
+    return collider_serials_.count(&component) != 0 || body_serials_.count(&component) != 0;
+}
+
+void PhysicsWorld::Remove(const Component& component) {
+    if (auto it = collider_serials_.find(&component); it != collider_serials_.end()) {
+        const std::uint64_t serial = it->second;
+        collider_serials_.erase(it);
+        ColliderRecord& record = *colliders_.at(serial);
+        // A destroyed collider leaves every trigger without an exit event.
+        for (auto& [other_serial, other] : colliders_) {
+            auto& contacts = other->contacts;
+            if (auto at = std::lower_bound(contacts.begin(), contacts.end(), serial);
+                at != contacts.end() && *at == serial)
+                contacts.erase(at);
+        }
+        DetachFromBody(record);
+        RemoveFromWorld(record);
+        colliders_.erase(serial);
+        return;
+    }
+    if (auto it = body_serials_.find(&component); it != body_serials_.end()) {
+        const std::uint64_t serial = it->second;
+        body_serials_.erase(it);
+        BodyRecord& record = *bodies_.at(serial);
+        RemoveFromWorld(record);
+        for (auto& [collider_serial, collider] : colliders_) {
+            if (collider->body == &record)
+                collider->body = nullptr;
+        }
+        if (auto at = body_of_object_.find(record.object);
+            at != body_of_object_.end() && at->second == &record) {
+            body_of_object_.erase(at);
+            // Another body on the same object, if any, takes over.
+            for (auto& [other_serial, other] : bodies_) {
+                if (other.get() != &record && other->object == record.object) {
+                    body_of_object_.emplace(record.object, other.get());
+                    break;
+                }
+            }
+        }
+        bodies_.erase(serial);
+    }
+}
+
+void PhysicsWorld::Step(float step, std::vector<TriggerEvent>& events) {
+    if (!(step > 0.0f) || !std::isfinite(step))
+        return;
+
+    SyncBodyParticipation();
+    for (auto& [serial, record] : colliders_)
+        SyncCollider(*record);
+    for (auto& [serial, record] : bodies_)
+        SyncBody(*record);
+
+    // No sub-stepping: the frame loop already hands out fixed steps.
+    world_->stepSimulation(step, 0, step);
+
+    for (auto& [serial, record] : bodies_)
+        WriteBack(*record);
+    // Static colliders below a moving body follow it before triggers are tested.
+    for (auto& [serial, record] : colliders_) {
+        if (record->in_world)
+            PushStaticPose(*record, false);
+    }
+
+    std::vector<TriggerEvent> enters;
+    std::vector<std::uint64_t> found;
+    for (auto& [serial, record] : colliders_) {
+        if (!record->in_world || !record->added_as_trigger) {
+            record->contacts.clear();
+            continue;
+        }
+        FindContacts(*record, found);
+        const auto& before = record->contacts;
+        std::size_t i = 0, j = 0;
+        while (i < before.size() || j < found.size()) {
+            if (j == found.size() || (i < before.size() && before[i] < found[j])) {
+                events.push_back(
+                    {TriggerEvent::Kind::EXIT, record->handle, colliders_.at(before[i])->handle});
+                ++i;
+            } else if (i == before.size() || found[j] < before[i]) {
+                enters.push_back(
+                    {TriggerEvent::Kind::ENTER, record->handle, colliders_.at(found[j])->handle});
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        record->contacts = found;
+    }
+    events.insert(events.end(), enters.begin(), enters.end());
+}
+
+std::vector<Handle<Collider>> PhysicsWorld::GetTriggerContacts(const Collider& trigger) const {
+    std::vector<Handle<Collider>> contacts;
+    auto it = collider_serials_.find(&trigger);
+    if (it == collider_serials_.end())
+        return contacts;
+    for (std::uint64_t serial : colliders_.at(it->second)->contacts) {
+        contacts.push_back(colliders_.at(serial)->handle);
+    }
+    return contacts;
+}
+
+PhysicsWorld::BodyRecord* PhysicsWorld::BodyOf(const GameObject& object) const {
+    auto it = body_of_object_.find(&object);
+    return it != body_of_object_.end() && it->second->taking_part ? it->second : nullptr;
+}
+
+PhysicsWorld::BodyRecord* PhysicsWorld::RidingBodyOf(const GameObject& object) const {
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParentPointer()) {
+        if (BodyRecord* body = BodyOf(t->GetGameObject()))
+            return body;
+    }
+    return nullptr;
+}
+
+// [colliders]
+
+void PhysicsWorld::SyncCollider(ColliderRecord& record) {
+    Collider& collider = *record.collider;
+    const GameObject& object = collider.GetGameObject();
+    if (collider.IsDestroyPending() || object.IsDestroyPending()) {
+        // On its way out: treated as destroyed already (no exit events).
+        if (record.taking_part || record.in_world) {
+            for (auto& [serial, other] : colliders_) {
+                auto& contacts = other->contacts;
+                contacts.erase(std::remove(contacts.begin(), contacts.end(), record.serial),
+                               contacts.end());
+            }
+        }
+        DetachFromBody(record);
+        RemoveFromWorld(record);
+        record.taking_part = false;
+        return;
+    }
+
+    bool taking_part =
+        record.kind != ShapeKind::NONE && collider.IsActiveAndEnabled() && !object.IsTemplate();
+    if (taking_part) {
+        const Transform& transform = collider.GetTransform();
+        if (const std::uint64_t stamp = PoseStamp(transform);
+            stamp != record.scale_stamp || !record.has_key) {
+            record.scale_stamp = stamp;
+            record.scale = transform.GetLossyScale();
+        }
+        const ShapeKey key = KeyOf(collider, record.kind, record.scale);
+        if (!record.has_key || !(key == record.key)) {
+            DetachFromBody(record);
+            RemoveFromWorld(record);
+            record.key = key;
+            record.has_key = true;
+            BuildShape(record);
+        }
+        taking_part = record.shape != nullptr;
+    }
+    record.taking_part = taking_part;
+
+    BodyRecord* body = taking_part && !collider.is_trigger ? BodyOf(object) : nullptr;
+    if (body != record.body)
+        DetachFromBody(record);
+    if (!taking_part || body != nullptr) {
+        RemoveFromWorld(record);
+        if (body != nullptr && record.body == nullptr) {
+            record.body = body;
+            body->dirty = true;
+        }
+        return;
+    }
+
+    if (record.in_world && record.added_as_trigger != collider.is_trigger)
+        RemoveFromWorld(record);
+    if (record.in_world)
+        return;  // its pose follows after the step
+    if (!record.object)
+        record.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& bt_object = *record.object;
+    bt_object.setCollisionShape(record.shape.get());
+    bt_object.setUserPointer(&record);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.is_trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    bt_object.setCollisionFlags(flags);
+    PushStaticPose(record, true);
+    if (collider.is_trigger) {
+        // A trigger pairs with nothing in the broad phase; it is queried after each step.
+        world_->addCollisionObject(&bt_object, btBroadphaseProxy::SensorTrigger, 0);
+    } else {
+        world_->addCollisionObject(&bt_object, btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    record.in_world = true;
+    record.added_as_trigger = collider.is_trigger;
+}
+
+void PhysicsWorld::BuildShape(ColliderRecord& record) {
+    const ShapeKey& key = record.key;
+    record.shape.reset();
+    record.mesh_array.reset();
+    record.mesh_vertices.clear();
+    record.mesh_indices.clear();
+    record.offset = Vector3::Scale(key.center, key.scale);
+
+    const Vector3 s = key.scale;
+    auto fail = [&](const std::string& what) {
+        if (!record.warned) {
+            LogWarning(TypeName(typeid(*record.collider)) + " on '" +
+                       record.collider->GetGameObject().GetName() + "': " + what +
+                       "; the collider takes no part in physics");
+            record.warned = true;
+        }
+    };
+    if (!key.center.IsFinite() || !key.size.IsFinite() || !s.IsFinite() ||
+        !std::isfinite(key.radius) || !std::isfinite(key.height)) {
+        fail("its centre, size, radius, height or world scale is not finite");
+        return;
+    }
+
+    switch (record.kind) {
+        case ShapeKind::BOX: {
+            const btVector3 half(std::fabs(key.size.x * s.x) * 0.5f,
+                                 std::fabs(key.size.y * s.y) * 0.5f,
+                                 std::fabs(key.size.z * s.z) * 0.5f);
+            auto box = std::make_unique<btBoxShape>(half);
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            box->setMargin(
+                std::min(box->getMargin(), half.minAxis() == 0 ? 0.0f : half[half.minAxis()]));
+            record.shape = std::move(box);
+            break;
+        }
+        case ShapeKind::SPHERE: {
+            const float scale = std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
+            record.shape = std::make_unique<btSphereShape>(std::fabs(key.radius) * scale);
+            break;
+        }
+        case ShapeKind::CAPSULE: {
+            float along = std::fabs(s.y), across = MaxAbs(s.x, s.z);
+            if (key.direction == 0)
+                along = std::fabs(s.x), across = MaxAbs(s.y, s.z);
+            if (key.direction == 2)
+                along = std::fabs(s.z), across = MaxAbs(s.x, s.y);
+            const float radius = std::fabs(key.radius) * across;
+            const float cylinder = std::max(0.0f, std::fabs(key.height) * along - 2.0f * radius);
+            if (key.direction == 0) {
+                record.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            } else if (key.direction == 2) {
+                record.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            } else {
+                record.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            }
+            break;
+        }
+        case ShapeKind::MESH: {
+            const auto& mesh_collider = static_cast<const MeshCollider&>(*record.collider);
+            const Mesh* mesh = mesh_collider.shared_mesh.Get();
+            if (mesh == nullptr)
+                return;  // no mesh: no shape, nothing to warn about
+            std::vector<std::int32_t> triangles = mesh->GetAllTriangles();
+            if (triangles.empty())
+                return;
+            const auto& vertices = mesh->GetVertices();
+            record.mesh_vertices.reserve(vertices.size() * 3);
+            for (const Vector3& v : vertices) {
+                record.mesh_vertices.push_back(v.x * s.x);
+                record.mesh_vertices.push_back(v.y * s.y);
+                record.mesh_vertices.push_back(v.z * s.z);
+            }
+            if (key.convex) {
+                record.shape = std::make_unique<btConvexHullShape>(
+                    record.mesh_vertices.data(), static_cast<int>(vertices.size()),
+                    static_cast<int>(3 * sizeof(btScalar)));
+                record.mesh_vertices.clear();
+                break;
+            }
+            record.mesh_indices.assign(triangles.begin(), triangles.end());
+            record.mesh_array = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(record.mesh_indices.size() / 3), record.mesh_indices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size()),
+                record.mesh_vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            record.shape = std::make_unique<btBvhTriangleMeshShape>(record.mesh_array.get(), true);
+            break;
+        }
+        case ShapeKind::NONE:
+            return;
+    }
+    record.shape->setUserPointer(&record);
+}
+
+void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
+    const Transform& transform = record.collider->GetTransform();
+    const std::uint64_t stamp = PoseStamp(transform);
+    if (!force && stamp == record.pose_stamp)
+        return;
+    record.pose_stamp = stamp;
+    const Quaternion rotation = transform.GetRotation();
+    const Vector3 position = transform.GetPosition() + rotation * record.offset;
+    if (record.in_world)
+        WakeBodiesNear(record);  // around the old place
+    record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
+    if (record.in_world)
+        world_->updateSingleAabb(record.object.get());
+    WakeBodiesNear(record);
+}
+
+void PhysicsWorld::WakeBodiesNear(const ColliderRecord& record) {
+    // Sleeping bodies do not notice a static shape that moves or goes away.
+    if (record.collider->is_trigger || !record.object || bodies_.empty())
+        return;
+    btVector3 low, high;
+    record.object->getCollisionShape()->getAabb(record.object->getWorldTransform(), low, high);
+    for (auto& [serial, body] : bodies_) {
+        if (!body->in_world || body->body->isActive())
+            continue;
+        btVector3 body_low, body_high;
+        body->body->getAabb(body_low, body_high);
+        if (TestAabbAgainstAabb2(low, high, body_low, body_high))
+            body->body->activate(true);
+    }
+}
+
+void PhysicsWorld::RemoveFromWorld(ColliderRecord& record) {
+    if (!record.in_world)
+        return;
+    WakeBodiesNear(record);
+    world_->removeCollisionObject(record.object.get());
+    record.in_world = false;
+}
+
+void PhysicsWorld::DetachFromBody(ColliderRecord& record) {
+    if (record.body == nullptr)
+        return;
+    // The compound must not keep a shape that is about to change or go.
+    if (record.body->compound && record.shape) {
+        record.body->compound->removeChildShape(record.shape.get());
+    }
+    record.body->dirty = true;
+    record.body = nullptr;
+}
+
+// [bodies]
+
+void PhysicsWorld::SyncBodyParticipation() {
+    for (auto& [serial, record] : bodies_) {
+        const Rigidbody& rigidbody = *record->rigidbody;
+        const GameObject& object = *record->object;
+        bool taking_part = !rigidbody.IsDestroyPending() && !object.IsDestroyPending() &&
+                           object.IsActiveInHierarchy() && !object.IsTemplate();
+        if (taking_part && !rigidbody.is_kinematic &&
+            !(rigidbody.mass > 0.0f && std::isfinite(rigidbody.mass))) {
+            if (!record->warned) {
+                LogError("Rigidbody on '" + object.GetName() + "': mass " +
+                         std::to_string(rigidbody.mass) +
+                         " is not positive and finite; the body takes no part in physics");
+                record->warned = true;
+            }
+            taking_part = false;
+        }
+        if (taking_part != record->taking_part) {
+            record->taking_part = taking_part;
+            record->dirty = true;
+        }
+    }
+}
+
+namespace {
+
+btVector3 InertiaOf(btCompoundShape& compound, float mass) {
+    btVector3 inertia(0, 0, 0);
+    const int children = compound.getNumChildShapes();
+    if (children == 0) {
+        // A point mass behaves like a small ball.
+        const float ball = 0.4f * mass * 0.25f;
+        return {ball, ball, ball};
+    }
+    if (children == 1 && compound.getChildTransform(0).getOrigin().fuzzyZero()) {
+        compound.getChildShape(0)->calculateLocalInertia(mass, inertia);
+    } else {
+        compound.calculateLocalInertia(mass, inertia);
+    }
+    return inertia;
+}
+
+}  // namespace
+
+void PhysicsWorld::SyncBody(BodyRecord& record) {
+    if (!record.taking_part) {
+        RemoveFromWorld(record);
+        return;
+    }
+    Rigidbody& rigidbody = *record.rigidbody;
+    if (rigidbody.is_kinematic != record.built_kinematic)
+        record.dirty = true;
+    if (record.dirty) {
+        RebuildBody(record);
+    } else {
+        ApplyParameters(record, false);
+        const Transform& transform = rigidbody.GetTransform();
+        if (const std::uint64_t stamp = PoseStamp(transform); stamp != record.pose_stamp) {
+            // Moved through its transform: teleport, keeping the velocity.
+            record.pose_stamp = stamp;
+            const btTransform pose(ToBullet(transform.GetRotation()),
+                                   ToBullet(transform.GetPosition()));
+            record.body->setWorldTransform(pose);
+            // A kinematic body keeps its previous pose as the interpolation pose, from
+            // which Bullet derives its velocity, so that it carries what rests on it.
+            if (!record.built_kinematic)
+                record.body->setInterpolationWorldTransform(pose);
+            record.body->activate(true);
+        }
+    }
+
+    btRigidBody& body = *record.body;
+    if (rigidbody.is_kinematic) {
+        rigidbody.pending_force_ = rigidbody.pending_impulse_ = Vector3::Zero();
+        rigidbody.velocity_written_ = rigidbody.angular_velocity_written_ = false;
+        return;
+    }
+    bool woken = false;
+    if (rigidbody.velocity_written_) {
+        body.setLinearVelocity(ToBullet(rigidbody.velocity_) * body.getLinearFactor());
+        woken = true;
+    }
+    if (rigidbody.angular_velocity_written_) {
+        body.setAngularVelocity(ToBullet(rigidbody.angular_velocity_) * body.getAngularFactor());
+        woken = true;
+    }
+    if (!rigidbody.pending_impulse_.ExactlyEquals(Vector3::Zero())) {
+        body.applyCentralImpulse(ToBullet(rigidbody.pending_impulse_));
+        woken = true;
+    }
+    if (!rigidbody.pending_force_.ExactlyEquals(Vector3::Zero())) {
+        body.applyCentralForce(ToBullet(rigidbody.pending_force_));
+        woken = true;
+    }
+    if (woken)
+        body.activate(true);
+    rigidbody.pending_force_ = rigidbody.pending_impulse_ = Vector3::Zero();
+    rigidbody.velocity_written_ = rigidbody.angular_velocity_written_ = false;
+}
+
+void PhysicsWorld::RebuildBody(BodyRecord& record) {
+    RemoveFromWorld(record);
+    record.body.reset();
+    record.compound = std::make_unique<btCompoundShape>(true);
+    for (auto& [serial, collider] : colliders_) {
+        if (collider->body != &record)
+            continue;
+        record.compound->addChildShape(
+            btTransform(btQuaternion::getIdentity(), ToBullet(collider->offset)),
+            collider->shape.get());
+    }
+
+    const Rigidbody& rigidbody = *record.rigidbody;
+    const bool kinematic = rigidbody.is_kinematic;
+    const btVector3 inertia =
+        kinematic ? btVector3(0, 0, 0) : InertiaOf(*record.compound, rigidbody.mass);
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : rigidbody.mass, nullptr,
+                                                  record.compound.get(), inertia);
+    record.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *record.body;
+    body.setUserPointer(nullptr);
+    const Transform& transform = rigidbody.GetTransform();
+    const btTransform pose(ToBullet(transform.GetRotation()), ToBullet(transform.GetPosition()));
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    record.pose_stamp = PoseStamp(transform);
+    if (kinematic) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+    }
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world_->addRigidBody(&body);
+    record.in_world = true;
+    record.built_kinematic = kinematic;
+    record.dirty = false;
+    ApplyParameters(record, true);
+    if (!kinematic) {
+        body.setLinearVelocity(ToBullet(rigidbody.velocity_) * body.getLinearFactor());
+        body.setAngularVelocity(ToBullet(rigidbody.angular_velocity_) * body.getAngularFactor());
+    }
+}
+
+void PhysicsWorld::ApplyParameters(BodyRecord& record, bool force) {
+    const Rigidbody& rigidbody = *record.rigidbody;
+    btRigidBody& body = *record.body;
+    bool changed = false;
+    if (!rigidbody.is_kinematic && (force || rigidbody.mass != record.mass)) {
+        body.setMassProps(rigidbody.mass, InertiaOf(*record.compound, rigidbody.mass));
+        body.updateInertiaTensor();
+        record.mass = rigidbody.mass;
+        changed = true;
+    }
+    if (force || changed || rigidbody.use_gravity != record.use_gravity ||
+        !gravity_.ExactlyEquals(record.gravity)) {
+        body.setGravity(rigidbody.use_gravity ? ToBullet(gravity_) : btVector3(0, 0, 0));
+        record.use_gravity = rigidbody.use_gravity;
+        record.gravity = gravity_;
+        changed = true;
+    }
+    if (force || rigidbody.linear_damping != record.linear_damping ||
+        rigidbody.angular_damping != record.angular_damping) {
+        body.setDamping(Clamp01(rigidbody.linear_damping), Clamp01(rigidbody.angular_damping));
+        record.linear_damping = rigidbody.linear_damping;
+        record.angular_damping = rigidbody.angular_damping;
+        changed = true;
+    }
+    const auto same = [](const AxisLocks& a, const AxisLocks& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    if (force || !same(rigidbody.freeze_position, record.freeze_position) ||
+        !same(rigidbody.freeze_rotation, record.freeze_rotation)) {
+        body.setLinearFactor(AxisFactor(rigidbody.freeze_position));
+        body.setAngularFactor(AxisFactor(rigidbody.freeze_rotation));
+        record.freeze_position = rigidbody.freeze_position;
+        record.freeze_rotation = rigidbody.freeze_rotation;
+        changed = true;
+    }
+    if (changed && !force)
+        body.activate(true);
+}
+
+void PhysicsWorld::RemoveFromWorld(BodyRecord& record) {
+    if (!record.in_world)
+        return;
+    world_->removeRigidBody(record.body.get());
+    record.in_world = false;
+}
+
+void PhysicsWorld::WriteBack(BodyRecord& record) {
+    if (!record.in_world)
+        return;
+    Rigidbody& rigidbody = *record.rigidbody;
+    const btRigidBody& body = *record.body;
+    rigidbody.velocity_ = FromBullet(body.getLinearVelocity());
+    rigidbody.angular_velocity_ = FromBullet(body.getAngularVelocity());
+    if (record.built_kinematic || !body.isActive())
+        return;
+    Transform& transform = rigidbody.GetTransform();
+    const btTransform& pose = body.getWorldTransform();
+    transform.SetPosition(FromBullet(pose.getOrigin()));
+    transform.SetRotation(FromBullet(pose.getRotation()));
+    record.pose_stamp = PoseStamp(transform);
+}
+
+// [triggers]
+
+namespace {
+
+struct ContactCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<void*> records;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0.0f)
+            return 0;
+        const btCollisionObjectWrapper* other = a->getCollisionObject() == self ? b : a;
+        // Inside a compound or a triangle mesh the wrapper chain leads to the shape
+        // that belongs to a collider.
+        for (const btCollisionObjectWrapper* w = other; w != nullptr; w = w->m_parent) {
+            if (void* record = w->getCollisionShape()->getUserPointer()) {
+                records.push_back(record);
+                return 0;
+            }
+        }
+        if (void* record = other->getCollisionObject()->getUserPointer()) {
+            records.push_back(record);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::FindContacts(ColliderRecord& trigger, std::vector<std::uint64_t>& contacts) {
+    contacts.clear();
+    ContactCollector collector;
+    collector.self = trigger.object.get();
+    world_->contactTest(trigger.object.get(), collector);
+    const GameObject& own_object = trigger.collider->GetGameObject();
+    const BodyRecord* riding = RidingBodyOf(own_object);
+    for (void* pointer : collector.records) {
+        const auto* other = static_cast<const ColliderRecord*>(pointer);
+        if (other == &trigger || other->added_as_trigger)
+            continue;
+        if (&other->collider->GetGameObject() == &own_object)
+            continue;
+        if (riding != nullptr && other->body == riding)
+            continue;
+        contacts.push_back(other->serial);
+    }
+    std::sort(contacts.begin(), contacts.end());
+    contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+}
+
+}  // namespace platform
