@@ -78,6 +78,8 @@ public:
     }
     /// A new array of the source links; in insertion order while none was removed.
     std::vector<LinkedModule> GetSourceModulesAsArray() const { return source_modules; }
+    /// The source links themselves, without a copy; valid until the next change.
+    const std::vector<LinkedModule>& GetSourceModules() const { return source_modules; }
     std::size_t CountSourceModules() const { return source_modules.size(); }
 
     /// The same for the control links, bounded by control_module_count.
@@ -93,6 +95,7 @@ public:
                          "UnsetControlModule: the control module");
     }
     std::vector<LinkedModule> GetControlModulesAsArray() const { return control_modules; }
+    const std::vector<LinkedModule>& GetControlModules() const { return control_modules; }
     std::size_t CountControlModules() const { return control_modules.size(); }
 
 private:

@@ -14,7 +14,7 @@ bool GeneratorTable::Add(std::string_view alias) {
 bool GeneratorTable::Remove(std::string_view alias) {
     std::shared_ptr<Generator> removed;  // released after the lock, outside it
     std::unique_lock lock(mutex_);
-    const auto found = generators_.find(std::string(alias));
+    const auto found = generators_.find(alias);
     if (found == generators_.end()) {
         return false;
     }
@@ -25,7 +25,7 @@ bool GeneratorTable::Remove(std::string_view alias) {
 }
 
 void GeneratorTable::Clear() {
-    std::unordered_map<std::string, std::shared_ptr<Generator>> removed;
+    Map removed;
     {
         std::unique_lock lock(mutex_);
         removed.swap(generators_);
@@ -33,9 +33,8 @@ void GeneratorTable::Clear() {
 }
 
 std::shared_ptr<Generator> GeneratorTable::Find(std::string_view alias) const {
-    const std::string key(alias);
     std::shared_lock lock(mutex_);
-    const auto found = generators_.find(key);
+    const auto found = generators_.find(alias);
     return found == generators_.end() ? nullptr : found->second;
 }
 

@@ -1,6 +1,8 @@
 // The noise plug-in's generators, keyed by the caller's alias.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -34,8 +36,18 @@ public:
     std::shared_ptr<Generator> Find(std::string_view alias) const;
 
 private:
+    // Lookups by string_view, without copying the alias.
+    struct AliasHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view alias) const {
+            return std::hash<std::string_view>{}(alias);
+        }
+    };
+    using Map =
+        std::unordered_map<std::string, std::shared_ptr<Generator>, AliasHash, std::equal_to<>>;
+
     mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<Generator>> generators_;
+    Map generators_;
 };
 
 }  // namespace lib_noise_plugin

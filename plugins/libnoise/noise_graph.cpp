@@ -314,7 +314,7 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     if ((sources == nullptr && source_count > 0) || (controls == nullptr && control_count > 0)) {
         return false;
     }
-    if (modules_.size() >= kMaxModules || by_id_.contains(header.id)) {
+    if (modules_.size() >= kMaxModules || FindNode(header.id) != nullptr) {
         return false;
     }
 
@@ -329,13 +329,12 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
                 return false;
             }
             const auto slot = static_cast<std::size_t>(first + link.index);
-            const auto found = by_id_.find(link.id);
-            if (inputs[slot] != nullptr || found == by_id_.end()) {
+            const Node* input = FindNode(link.id);
+            if (inputs[slot] != nullptr || input == nullptr) {
                 return false;
             }
-            const Node& input = modules_[found->second];
-            inputs[slot] = input.module.get();
-            evaluations += input.evaluations;  // each term is at most the limit: no overflow
+            inputs[slot] = input->module.get();
+            evaluations += input->evaluations;  // each term is at most the limit: no overflow
             if (evaluations > kMaxEvaluationsPerPoint) {
                 return false;
             }
@@ -358,14 +357,20 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     for (std::int32_t slot = 0; slot < input_count; ++slot) {
         module->SetSourceModule(slot, *inputs[static_cast<std::size_t>(slot)]);
     }
-    modules_.push_back(Node{std::move(module), evaluations});
-    try {
-        by_id_.emplace(header.id, modules_.size() - 1);
-    } catch (...) {
-        modules_.pop_back();
-        throw;
+    if (modules_.capacity() == 0) {
+        modules_.reserve(4);
     }
+    modules_.push_back(Node{header.id, std::move(module), evaluations});
     return true;
+}
+
+const NoiseGraph::Node* NoiseGraph::FindNode(std::uint64_t id) const {
+    for (const Node& node : modules_) {
+        if (node.id == id) {
+            return &node;
+        }
+    }
+    return nullptr;
 }
 
 bool NoiseGraph::Evaluate(void* points, std::size_t count) const {
@@ -394,7 +399,6 @@ void NoiseGraph::Clear() {
     while (!modules_.empty()) {
         modules_.pop_back();
     }
-    by_id_.clear();
     complete_ = true;
 }
 

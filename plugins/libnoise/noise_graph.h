@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace noise::module {
@@ -70,15 +69,18 @@ public:
 
 private:
     struct Node {
+        std::uint64_t id;
         std::unique_ptr<noise::module::Module> module;
         std::uint64_t evaluations;  // modules called per point, this one included
     };
+
+    // Graphs are small (two modules in the system's use, at most kMaxModules).
+    const Node* FindNode(std::uint64_t id) const;
 
     bool TryAddModule(const void* record, const void* sources, std::int32_t source_count,
                       const void* controls, std::int32_t control_count);
 
     std::vector<Node> modules_;
-    std::unordered_map<std::uint64_t, std::size_t> by_id_;
     bool complete_ = true;
 };
 

@@ -1,0 +1,62 @@
+#include "noise/distortion_generator.h"
+
+#include <string>
+
+#include "framework/errors.h"
+#include "framework/parameters/float.h"
+#include "framework/vp_object.h"
+#include "noise/distortion.h"
+#include "noise/lib_noise_plugin.h"
+
+namespace Pavix {
+
+namespace {
+
+template <class Kind>
+std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const std::string& alias) {
+    return vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias),
+                                     "parameter \"" + alias + "\"");
+}
+
+}  // namespace
+
+void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
+    PerlinNoiseGenerator::Generate(resource);
+    const auto distortion =
+        vexaPLY::CastObject<Distortion>(resource, "DistortionGenerator.Generate(): the resource");
+
+    const auto point_x = ParameterOf<Float>(*distortion, "point_x");
+    const auto point_y = ParameterOf<Float>(*distortion, "point_y");
+    const auto point_z = ParameterOf<Float>(*distortion, "point_z");
+    const auto start_angle = ParameterOf<Float>(*distortion, "start_angle");
+    const auto end_angle = ParameterOf<Float>(*distortion, "end_angle");
+    const auto distortion_angle = ParameterOf<Float>(*distortion, "distortion_angle");
+
+    distortion->points = std::make_shared<PXPoints>();
+    distortion->points->points.emplace(1,
+                                       Ovra::Point{static_cast<double>(point_x->GetValue()),
+                                                   static_cast<double>(point_y->GetValue()),
+                                                   static_cast<double>(point_z->GetValue()), 0.0});
+
+    if (!Ovra::LibNoisePlugin::GeneratePointsHeight(distortion->noise->GetModuleHandlersAsArray(),
+                                                    distortion->points, 1.0f)) {
+        throw vexaPLY::Error(
+            "DistortionGenerator.Generate(): Não foi possível gerar os pontos solicitados.");
+    }
+    const float start = start_angle->GetValue();
+    const float end = end_angle->GetValue();
+    if (start > end) {
+        throw vexaPLY::Error(
+            "DistortionGenerator.Generate(): Ângulo inicial(start_angle) não pode ser maior que "
+            "ângulo final(end_angle).");
+    }
+    distortion_angle->SetValue(AngleFor(start, end, distortion->points->points->front().height));
+}
+
+float DistortionGenerator::AngleFor(float start, float end, double noise_value) {
+    const float h = static_cast<float>(noise_value);
+    const float half_range = (end - start) * 0.5f;
+    return start + half_range * (h + 1.0f);
+}
+
+}  // namespace Pavix

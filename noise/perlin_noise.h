@@ -1,0 +1,25 @@
+// PerlinNoise: the settings of a Perlin noise as parameters.
+#pragma once
+
+#include "noise/procedural_noise.h"
+
+namespace Pavix {
+
+/// Perlin noise settings as parameters (each created with its alias as its name):
+///   "frequency"   ProceduralFloat    4.0 in 3.5..4.5, mean 4.0, deviation 0.5, NORMAL
+///   "lacunarity"  ProceduralFloat    2.0 in 2.0..2.5, mean 2.0, deviation 0.5, NORMAL
+///   "quality"     UnsignedInteger    1 (libnoise's noise quality: 0 fast, 1 standard, 2 best)
+///   "octaves"     Integer            10
+///   "persistance" ProceduralFloat    0.5 in 0.3..0.7, mean 0.5, deviation 0.2, NORMAL
+///   "seed"        ProceduralInteger  666 in 0..2147483647, mean 0, deviation 0, UNIFORM
+/// "seed" is the noise's own 32-bit seed, not the artifact's 64-bit seed, from
+/// which the generator derives the parameters' seeds.
+class PerlinNoise : public ProceduralNoise {
+public:
+    using ProceduralNoise::ProceduralNoise;
+
+protected:
+    void Setup() override;
+};
+
+}  // namespace Pavix

@@ -1,0 +1,76 @@
+#include "noise/perlin_noise_generator.h"
+
+#include <string>
+
+#include "framework/errors.h"
+#include "framework/parameters/integer.h"
+#include "framework/parameters/procedural_float.h"
+#include "framework/parameters/procedural_integer.h"
+#include "framework/parameters/unsigned_integer.h"
+#include "framework/vp_object.h"
+#include "noise/module_handler.h"
+#include "noise/module_kinds.h"
+#include "noise/perlin_noise.h"
+#include "random/procedural_float_generator.h"
+#include "random/procedural_integer_generator.h"
+#include "random/seed_generator.h"
+
+namespace Pavix {
+
+namespace {
+
+using Ovra::LibNoiseModules::ModuleHandler;
+
+template <class Kind>
+std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const std::string& alias) {
+    return vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias),
+                                     "parameter \"" + alias + "\"");
+}
+
+}  // namespace
+
+void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
+    const auto artifact =
+        vexaPLY::CastObject<PerlinNoise>(resource, "PerlinNoiseGenerator.Generate(): the resource");
+
+    artifact->noise = std::make_shared<PXNoise>();
+    const auto perlin_handler = ModuleHandler::Instantiate<Ovra::LibNoiseModules::Perlin>();
+    artifact->noise->AddModuleHandler(perlin_handler);
+    const auto translate_handler =
+        ModuleHandler::Instantiate<Ovra::LibNoiseModules::TranslatePoint>();
+    auto& translate = *translate_handler->GetModule<Ovra::LibNoiseModules::TranslatePoint>();
+    translate.x_translation = X_TRANSLATION;
+    translate.y_translation = Y_TRANSLATION;
+    translate.z_translation = Z_TRANSLATION;
+    artifact->noise->AddModuleHandler(translate_handler);
+    translate_handler->SetSourceModule(0, perlin_handler->GetModule());
+
+    const auto frequency = ParameterOf<ProceduralFloat>(*artifact, "frequency");
+    const auto lacunarity = ParameterOf<ProceduralFloat>(*artifact, "lacunarity");
+    const auto persistance = ParameterOf<ProceduralFloat>(*artifact, "persistance");
+    const auto seed = ParameterOf<ProceduralInteger>(*artifact, "seed");
+
+    // The seed chain: every drawn setting depends on the artifact's seed alone.
+    const auto seeds = vexaPLY::Create<SeedGenerator>();
+    seeds->SetSeed(artifact->GetSeed());
+    frequency->SetSeed(seeds->Generate()->GetValue());
+    lacunarity->SetSeed(seeds->Generate()->GetValue());
+    persistance->SetSeed(seeds->Generate()->GetValue());
+    seed->SetSeed(seeds->Generate()->GetValue());
+
+    const auto floats = vexaPLY::Create<ProceduralFloatGenerator>();
+    floats->Generate(frequency);
+    floats->Generate(lacunarity);
+    floats->Generate(persistance);
+    vexaPLY::Create<ProceduralIntegerGenerator>()->Generate(seed);
+
+    auto& perlin = *perlin_handler->GetModule<Ovra::LibNoiseModules::Perlin>();
+    perlin.frequency = static_cast<double>(frequency->GetValue());
+    perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
+    perlin.persistance = static_cast<double>(persistance->GetValue());
+    perlin.seed = seed->GetValue();
+    perlin.octaves = ParameterOf<Integer>(*artifact, "octaves")->GetValue();
+    perlin.noise_quality = ParameterOf<UnsignedInteger>(*artifact, "quality")->GetValue();
+}
+
+}  // namespace Pavix

@@ -1,0 +1,606 @@
+// The noise plug-in reached the way the system reaches it, through the binding and
+// the dynamic loader, checked against libnoise evaluated directly.
+//
+// Sections: helpers; every kind against libnoise; the distortion graph;
+// GeneratePointsHeight; refused input; concurrency.
+#include "noise/lib_noise_plugin.h"
+
+#include <gtest/gtest.h>
+#include <libnoise/noise.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <latch>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/errors.h"
+#include "noise/module_kinds.h"
+#include "noise/px_points.h"
+
+namespace {
+
+using namespace Ovra::LibNoiseModules;
+using Ovra::LibNoisePlugin;
+using Ovra::LinkedModule;
+using Ovra::Point;
+
+// --- helpers ---------------------------------------------------------------------------
+
+constexpr std::array<std::array<double, 3>, 6> kPositions{{
+    {0.0, 0.0, 0.0},
+    {0.5, -1.25, 3.75},
+    {10.1, 20.2, -30.3},
+    {-123.456, 0.001, 77.7},
+    {1000.0, -2000.0, 500.0},
+    {0.3, 0.7, 1.9},
+}};
+
+std::vector<Point> PointsAtPositions() {
+    std::vector<Point> points;
+    for (const auto& p : kPositions) {
+        points.push_back({p[0], p[1], p[2], 0.0});
+    }
+    return points;
+}
+
+// Equal doubles, or both not a number.
+bool Same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// Feeds a handler list to a fresh generator with the raw entries and evaluates it;
+// the heights come back exactly as the plug-in computed them.
+bool EvaluateRaw(const std::vector<std::shared_ptr<ModuleHandler>>& handlers,
+                 std::vector<Point>& points) {
+    const std::string alias = "raw-evaluation";
+    LibNoisePlugin::RemoveGenerator(alias);
+    EXPECT_TRUE(LibNoisePlugin::AddGenerator(alias));
+    bool all_added = true;
+    for (const auto& handler : handlers) {
+        const auto sources = handler->GetSourceModulesAsArray();
+        const auto controls = handler->GetControlModulesAsArray();
+        all_added &=
+            LibNoisePlugin::AddModule(alias, handler->GetModuleRecord().data(), sources.data(),
+                                      static_cast<std::int32_t>(sources.size()), controls.data(),
+                                      static_cast<std::int32_t>(controls.size()));
+    }
+    const bool generated = LibNoisePlugin::GeneratePoints(alias, points.data(),
+                                                          static_cast<std::int32_t>(points.size()));
+    EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias));
+    return all_added && generated;
+}
+
+// The same graph on both sides: handlers for the plug-in, modules for libnoise.
+struct Graph {
+    std::vector<std::shared_ptr<ModuleHandler>> handlers;
+    std::vector<std::unique_ptr<noise::module::Module>> direct;
+
+    template <class Kind>
+    Kind& Describe() {
+        handlers.push_back(ModuleHandler::Instantiate<Kind>());
+        return *handlers.back()->GetModule<Kind>();
+    }
+    template <class LibNoiseModule>
+    LibNoiseModule& Direct() {
+        direct.push_back(std::make_unique<LibNoiseModule>());
+        return static_cast<LibNoiseModule&>(*direct.back());
+    }
+};
+
+// --- every kind against libnoise ---------------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    std::int32_t sources;
+    std::int32_t controls;
+    std::function<void(Graph&)> add;  // describes the module on both sides
+};
+
+const std::vector<KindCase>& KindCases() {
+    namespace nm = noise::module;
+    static const std::vector<KindCase> cases = {
+        {"Abs", 1, 0, [](Graph& g) { g.Describe<Abs>(), g.Direct<nm::Abs>(); }},
+        {"Clamp", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Clamp>();
+             d.lower_bound = -0.2;
+             d.upper_bound = 0.4;
+             g.Direct<nm::Clamp>().SetBounds(-0.2, 0.4);
+         }},
+        {"Curve", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Curve>();
+             d.input_value_1 = -1.0, d.output_value_1 = -0.5;
+             d.input_value_2 = -0.2, d.output_value_2 = 0.1;
+             d.input_value_3 = 0.3, d.output_value_3 = 0.6;
+             d.input_value_4 = 1.0, d.output_value_4 = 0.9;
+             auto& m = g.Direct<nm::Curve>();
+             m.AddControlPoint(-1.0, -0.5);
+             m.AddControlPoint(-0.2, 0.1);
+             m.AddControlPoint(0.3, 0.6);
+             m.AddControlPoint(1.0, 0.9);
+         }},
+        {"Exponent", 1, 0,
+         [](Graph& g) {
+             g.Describe<Exponent>().exponent = 2.5;
+             g.Direct<nm::Exponent>().SetExponent(2.5);
+         }},
+        {"Invert", 1, 0, [](Graph& g) { g.Describe<Invert>(), g.Direct<nm::Invert>(); }},
+        {"ScaleBias", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<ScaleBias>();
+             d.bias = 0.2;
+             d.scale = 3.0;
+             auto& m = g.Direct<nm::ScaleBias>();
+             m.SetBias(0.2);
+             m.SetScale(3.0);
+         }},
+        {"Terrace", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Terrace>();
+             d.invert_terraces = false;
+             d.input_value_2 = -0.3;
+             auto& m = g.Direct<nm::Terrace>();
+             for (double v : {-1.0, -0.3, 0.5, 1.0}) {
+                 m.AddControlPoint(v);
+             }
+             m.InvertTerraces(false);
+         }},
+        {"Add", 2, 0, [](Graph& g) { g.Describe<Add>(), g.Direct<nm::Add>(); }},
+        {"Max", 2, 0, [](Graph& g) { g.Describe<Max>(), g.Direct<nm::Max>(); }},
+        {"Min", 2, 0, [](Graph& g) { g.Describe<Min>(), g.Direct<nm::Min>(); }},
+        {"Multiply", 2, 0, [](Graph& g) { g.Describe<Multiply>(), g.Direct<nm::Multiply>(); }},
+        {"Power", 2, 0, [](Graph& g) { g.Describe<Power>(), g.Direct<nm::Power>(); }},
+        {"Billow", 0, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Billow>();
+             d.frequency = 1.5, d.lacunarity = 2.2, d.noise_quality = 2, d.octaves = 4;
+             d.persistence = 0.4, d.seed = 5;
+             auto& m = g.Direct<nm::Billow>();
+             m.SetFrequency(1.5), m.SetLacunarity(2.2), m.SetNoiseQuality(noise::QUALITY_BEST);
+             m.SetOctaveCount(4), m.SetPersistence(0.4), m.SetSeed(5);
+         }},
+        {"CheckerBoard", 0, 0,
+         [](Graph& g) { g.Describe<CheckerBoard>(), g.Direct<nm::Checkerboard>(); }},
+        {"Const", 0, 0,
+         [](Graph& g) {
+             g.Describe<Const>().const_value = 0.3;
+             g.Direct<nm::Const>().SetConstValue(0.3);
+         }},
+        {"Cylinders", 0, 0,
+         [](Graph& g) {
+             g.Describe<Cylinders>().frequency = 2.0;
+             g.Direct<nm::Cylinders>().SetFrequency(2.0);
+         }},
+        {"Perlin", 0, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Perlin>();
+             d.frequency = 0.8, d.lacunarity = 1.9, d.noise_quality = 0, d.octaves = 7;
+             d.persistance = 0.6, d.seed = -42;
+             auto& m = g.Direct<nm::Perlin>();
+             m.SetFrequency(0.8), m.SetLacunarity(1.9), m.SetNoiseQuality(noise::QUALITY_FAST);
+             m.SetOctaveCount(7), m.SetPersistence(0.6), m.SetSeed(-42);
+         }},
+        {"RidgedMulti", 0, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<RidgedMulti>();
+             d.frequency = 1.2, d.lacunarity = 2.1, d.octaves = 5, d.seed = 2;
+             auto& m = g.Direct<nm::RidgedMulti>();
+             m.SetFrequency(1.2), m.SetLacunarity(2.1), m.SetOctaveCount(5), m.SetSeed(2);
+         }},
+        {"Spheres", 0, 0,
+         [](Graph& g) {
+             g.Describe<Spheres>().frequency = 1.5;
+             g.Direct<nm::Spheres>().SetFrequency(1.5);
+         }},
+        {"Voronoi", 0, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Voronoi>();
+             d.displacement = 0.5, d.enable_distance = false, d.frequency = 2.0, d.seed = 4;
+             auto& m = g.Direct<nm::Voronoi>();
+             m.SetDisplacement(0.5), m.EnableDistance(false), m.SetFrequency(2.0), m.SetSeed(4);
+         }},
+        {"Blend", 2, 1, [](Graph& g) { g.Describe<Blend>(), g.Direct<nm::Blend>(); }},
+        {"Select", 2, 1,
+         [](Graph& g) {
+             auto& d = g.Describe<Select>();
+             d.lower_bound = -0.3, d.upper_bound = 0.2, d.edge_falloff = 0.1;
+             auto& m = g.Direct<nm::Select>();
+             m.SetBounds(-0.3, 0.2);
+             m.SetEdgeFalloff(0.1);
+         }},
+        {"Cache", 1, 0, [](Graph& g) { g.Describe<Cache>(), g.Direct<nm::Cache>(); }},
+        {"Displace", 1, 3, [](Graph& g) { g.Describe<Displace>(), g.Direct<nm::Displace>(); }},
+        {"RotatePoint", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<RotatePoint>();
+             d.x_angle = 10.0, d.y_angle = 20.0, d.z_angle = 30.0;
+             g.Direct<nm::RotatePoint>().SetAngles(10.0, 20.0, 30.0);
+         }},
+        {"ScalePoint", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<ScalePoint>();
+             d.x_scale = 2.0, d.y_scale = 3.0, d.z_scale = 4.0;
+             g.Direct<nm::ScalePoint>().SetScale(2.0, 3.0, 4.0);
+         }},
+        {"TranslatePoint", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<TranslatePoint>();
+             d.x_translation = 1.0, d.y_translation = -2.0, d.z_translation = 3.0;
+             g.Direct<nm::TranslatePoint>().SetTranslation(1.0, -2.0, 3.0);
+         }},
+        {"Turbulence", 1, 0,
+         [](Graph& g) {
+             auto& d = g.Describe<Turbulence>();
+             d.frequency = 2.0, d.power = 0.5, d.roughness = 4, d.seed = 6;
+             auto& m = g.Direct<nm::Turbulence>();
+             m.SetFrequency(2.0), m.SetPower(0.5), m.SetRoughness(4), m.SetSeed(6);
+         }},
+    };
+    return cases;
+}
+
+class LibNoisePluginTest : public ::testing::Test {
+protected:
+    void SetUp() override { LibNoisePlugin::RemoveAllGenerators(); }
+    void TearDown() override { LibNoisePlugin::RemoveAllGenerators(); }
+};
+
+// Sources first, controls after: source i is libnoise source i, control j is
+// libnoise source sources + j (Blend's alpha, Select's selector, Displace's x/y/z).
+TEST_F(LibNoisePluginTest, EveryKindEvaluatesAsTheLibnoiseModuleOfTheSameName) {
+    ASSERT_EQ(KindCases().size(), 28u);
+    for (const KindCase& c : KindCases()) {
+        SCOPED_TRACE(c.name);
+        Graph graph;
+        const int inputs = c.sources + c.controls;
+        for (int i = 0; i < inputs; ++i) {
+            auto& perlin = graph.Describe<Perlin>();
+            perlin.seed = 100 + i;
+            perlin.frequency = 0.5 + i;
+            auto& direct = graph.Direct<noise::module::Perlin>();
+            direct.SetSeed(100 + i);
+            direct.SetFrequency(0.5 + i);
+        }
+        c.add(graph);
+        ModuleHandler& tested = *graph.handlers.back();
+        noise::module::Module& direct = *graph.direct.back();
+        for (int i = 0; i < inputs; ++i) {
+            const auto input = graph.handlers[static_cast<std::size_t>(i)]->GetModule();
+            ASSERT_TRUE(i < c.sources ? tested.SetSourceModule(i, input)
+                                      : tested.SetControlModule(i - c.sources, input));
+            direct.SetSourceModule(i, *graph.direct[static_cast<std::size_t>(i)]);
+        }
+
+        auto points = PointsAtPositions();
+        ASSERT_TRUE(EvaluateRaw(graph.handlers, points));
+        int finite = 0;
+        for (const Point& point : points) {
+            const double expected = direct.GetValue(point.x, point.y, point.z);
+            EXPECT_TRUE(Same(point.height, expected))
+                << "at (" << point.x << ", " << point.y << ", " << point.z << "): " << point.height
+                << " vs " << expected;
+            finite += std::isfinite(expected) ? 1 : 0;
+        }
+        EXPECT_GT(finite, 0);
+    }
+}
+
+// --- the distortion graph ----------------------------------------------------------------------
+
+// A Perlin module whose position is shifted by a fixed translation: the graph every
+// distortion evaluates.
+std::vector<std::shared_ptr<ModuleHandler>> DistortionGraph(int seed) {
+    auto perlin = ModuleHandler::Instantiate<Perlin>();
+    auto& p = *perlin->GetModule<Perlin>();
+    p.frequency = static_cast<double>(0.007f);
+    p.lacunarity = static_cast<double>(0.13f);
+    p.persistance = static_cast<double>(0.8f);
+    p.octaves = 5;
+    p.seed = seed;
+    auto translate = ModuleHandler::Instantiate<TranslatePoint>();
+    auto& t = *translate->GetModule<TranslatePoint>();
+    t.x_translation = 1.12315243634;
+    t.y_translation = 6.09834589034;
+    t.z_translation = 9.80294564474;
+    EXPECT_TRUE(translate->SetSourceModule(0, perlin->GetModule()));
+    return {perlin, translate};
+}
+
+double DistortionDirect(int seed, double x, double y, double z) {
+    noise::module::Perlin perlin;
+    perlin.SetFrequency(static_cast<double>(0.007f));
+    perlin.SetLacunarity(static_cast<double>(0.13f));
+    perlin.SetPersistence(static_cast<double>(0.8f));
+    perlin.SetOctaveCount(5);
+    perlin.SetNoiseQuality(noise::QUALITY_STD);
+    perlin.SetSeed(seed);
+    noise::module::TranslatePoint translate;
+    translate.SetTranslation(1.12315243634, 6.09834589034, 9.80294564474);
+    translate.SetSourceModule(0, perlin);
+    return translate.GetValue(x, y, z);
+}
+
+TEST_F(LibNoisePluginTest, DistortionGraphEqualsLibnoiseRoundedToFloat) {
+    const auto graph = DistortionGraph(1234567);
+    auto set = std::make_shared<Pavix::PXPoints>();
+    set->points.emplace();
+    for (int step = 0; step < 40; ++step) {
+        set->points->push_back({0.0, 0.0, 25.0 * step, 0.0});
+    }
+    set->points->push_back({-3.5, 2.25, -800.0, 0.0});
+    ASSERT_TRUE(LibNoisePlugin::GeneratePointsHeight(graph, set, 1.0f));
+    for (const Point& point : *set->points) {
+        const double direct = DistortionDirect(1234567, point.x, point.y, point.z);
+        EXPECT_EQ(point.height, static_cast<double>(static_cast<float>(direct))) << point.z;
+    }
+}
+
+// --- GeneratePointsHeight
+// -------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<ModuleHandler>> ConstGraph(double value) {
+    auto constant = ModuleHandler::Instantiate<Const>();
+    constant->GetModule<Const>()->const_value = value;
+    return {constant};
+}
+
+std::shared_ptr<Pavix::PXPoints> PointSet(std::size_t count, double height) {
+    auto set = std::make_shared<Pavix::PXPoints>();
+    set->points.emplace(count, Point{1.0, 2.0, 3.0, height});
+    return set;
+}
+
+TEST_F(LibNoisePluginTest, HeightsAreScaledInFloatAndTheGeneratorIsRemoved) {
+    const auto before = LibNoisePlugin::LiveGeneratorCount();
+    auto set = PointSet(3, 0.0);
+    ASSERT_TRUE(LibNoisePlugin::GeneratePointsHeight(ConstGraph(0.25), set, 2.0f));
+    for (const Point& point : *set->points) {
+        EXPECT_EQ(point.height, 0.5);
+    }
+    ASSERT_TRUE(LibNoisePlugin::GeneratePointsHeight(ConstGraph(0.1), set, 1.0f));
+    EXPECT_EQ(set->points->front().height, static_cast<double>(0.1f));
+    EXPECT_NE(set->points->front().height, 0.1);
+    EXPECT_EQ(LibNoisePlugin::LiveGeneratorCount(), before);
+
+    auto empty = PointSet(0, 0.0);
+    EXPECT_TRUE(LibNoisePlugin::GeneratePointsHeight(ConstGraph(0.25), empty, 2.0f));
+}
+
+TEST_F(LibNoisePluginTest, AFailedEvaluationLeavesHeightsUnscaledAndRemovesTheGenerator) {
+    const auto before = LibNoisePlugin::LiveGeneratorCount();
+    auto bad = ModuleHandler::Instantiate<Perlin>();
+    bad->GetModule<Perlin>()->octaves = 31;  // libnoise refuses more than 30
+    auto set = PointSet(2, 0.7);
+    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight({{bad}}, set, 2.0f));
+    EXPECT_EQ(set->points->front().height, 0.7);
+    EXPECT_EQ(LibNoisePlugin::LiveGeneratorCount(), before);
+
+    // A null handler reaches the plug-in as a null record and is refused.
+    std::vector<std::shared_ptr<ModuleHandler>> with_null = ConstGraph(0.5);
+    with_null.push_back(nullptr);
+    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight(with_null, set, 1.0f));
+
+    // A bare header relabelled as a larger kind is sent zero-filled to full size,
+    // never read past: the plug-in sees a Perlin of 0 octaves and refuses it.
+    auto relabelled = std::make_shared<Module>();
+    relabelled->module_type = ModuleType::PERLIN;
+    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight(
+        {{std::make_shared<ModuleHandler>(relabelled)}}, set, 1.0f));
+
+    EXPECT_THROW(LibNoisePlugin::GeneratePointsHeight(ConstGraph(0.5), nullptr, 1.0f),
+                 vexaPLY::MissingObjectError);
+}
+
+// --- refused input
+// ---------------------------------------------------------------------------------
+
+TEST_F(LibNoisePluginTest, InvalidRecordSequencesAreAnsweredFalse) {
+    const std::string alias = "refusals";
+    const Perlin input;  // the one module every case may link to
+    const LinkedModule to_input(0, input.header.id);
+    struct Case {
+        const char* name;
+        std::function<bool()> add;  // the refused AddModule
+    };
+    const Case cases[] = {
+        {"unknown type",
+         [&] {
+             Module m;
+             m.module_type = static_cast<ModuleType>(99);
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"bare module of kind DEFAULT",
+         [&] {
+             Module m;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"header counts not the kind's",
+         [&] {
+             Abs m;
+             m.header.source_module_count = 2;
+             const LinkedModule links[] = {to_input, LinkedModule(1, input.header.id)};
+             return LibNoisePlugin::AddModule(alias, &m, links, 2, nullptr, 0);
+         }},
+        {"input left unlinked",
+         [&] {
+             Abs m;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"link to an id it does not hold",
+         [&] {
+             Abs m;
+             const LinkedModule link(0, 987654321);
+             return LibNoisePlugin::AddModule(alias, &m, &link, 1, nullptr, 0);
+         }},
+        {"slot outside the inputs",
+         [&] {
+             Abs m;
+             const LinkedModule link(1, input.header.id);
+             return LibNoisePlugin::AddModule(alias, &m, &link, 1, nullptr, 0);
+         }},
+        {"one slot linked twice",
+         [&] {
+             Add m;
+             const LinkedModule links[] = {to_input, to_input};
+             return LibNoisePlugin::AddModule(alias, &m, links, 2, nullptr, 0);
+         }},
+        {"a cycle through itself",
+         [&] {
+             Abs m;
+             const LinkedModule link(0, m.header.id);
+             return LibNoisePlugin::AddModule(alias, &m, &link, 1, nullptr, 0);
+         }},
+        {"duplicate id",
+         [&] { return LibNoisePlugin::AddModule(alias, &input, nullptr, 0, nullptr, 0); }},
+        {"unknown alias",
+         [&] {
+             return LibNoisePlugin::AddModule("no such alias", &input, nullptr, 0, nullptr, 0);
+         }},
+        {"null array with a nonzero count",
+         [&] {
+             Abs m;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 1, nullptr, 0);
+         }},
+        {"negative count",
+         [&] {
+             Abs m;
+             return LibNoisePlugin::AddModule(alias, &m, &to_input, -1, nullptr, 0);
+         }},
+        {"null module",
+         [&] { return LibNoisePlugin::AddModule(alias, nullptr, nullptr, 0, nullptr, 0); }},
+        {"octaves above 30",
+         [&] {
+             Perlin m;
+             m.octaves = 31;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"ridged octaves below 1",
+         [&] {
+             RidgedMulti m;
+             m.octaves = 0;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"noise quality 3",
+         [&] {
+             Billow m;
+             m.noise_quality = 3;
+             return LibNoisePlugin::AddModule(alias, &m, nullptr, 0, nullptr, 0);
+         }},
+        {"turbulence roughness 0",
+         [&] {
+             Turbulence m;
+             m.roughness = 0;
+             return LibNoisePlugin::AddModule(alias, &m, &to_input, 1, nullptr, 0);
+         }},
+        {"clamp bounds reversed",
+         [&] {
+             Clamp m;
+             m.lower_bound = 2.0;
+             return LibNoisePlugin::AddModule(alias, &m, &to_input, 1, nullptr, 0);
+         }},
+        {"curve inputs equal",
+         [&] {
+             Curve m;
+             m.input_value_2 = m.input_value_1;
+             return LibNoisePlugin::AddModule(alias, &m, &to_input, 1, nullptr, 0);
+         }},
+        {"not-a-number parameter",
+         [&] {
+             ScaleBias m;
+             m.scale = std::numeric_limits<double>::quiet_NaN();
+             return LibNoisePlugin::AddModule(alias, &m, &to_input, 1, nullptr, 0);
+         }},
+    };
+    Point point{0.5, 0.5, 0.5, 0.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibNoisePlugin::RemoveGenerator(alias);
+        ASSERT_TRUE(LibNoisePlugin::AddGenerator(alias));
+        ASSERT_TRUE(LibNoisePlugin::AddModule(alias, &input, nullptr, 0, nullptr, 0));
+        ASSERT_TRUE(LibNoisePlugin::GeneratePoints(alias, &point, 1));
+        EXPECT_FALSE(c.add());
+        if (std::string(c.name) != "unknown alias") {
+            EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, &point, 1))
+                << "a generator missing a module yields no values";
+            ASSERT_TRUE(LibNoisePlugin::ClearModules(alias));
+            ASSERT_TRUE(LibNoisePlugin::AddModule(alias, &input, nullptr, 0, nullptr, 0));
+            EXPECT_TRUE(LibNoisePlugin::GeneratePoints(alias, &point, 1))
+                << "usable after clearing";
+        }
+    }
+}
+
+TEST_F(LibNoisePluginTest, GeneratePointsRefusesWhatItCannotEvaluate) {
+    const std::string alias = "points";
+    const Const constant;
+    Point points[2] = {{0.0, 0.0, 0.0, 0.0}, {1.0, 1.0, 1.0, 0.0}};
+    ASSERT_TRUE(LibNoisePlugin::AddGenerator(alias));
+    EXPECT_FALSE(LibNoisePlugin::AddGenerator(alias)) << "alias taken";
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, points, 2)) << "empty generator";
+    ASSERT_TRUE(LibNoisePlugin::AddModule(alias, &constant, nullptr, 0, nullptr, 0));
+    EXPECT_TRUE(LibNoisePlugin::GeneratePoints(alias, points, 2));
+    EXPECT_TRUE(LibNoisePlugin::GeneratePoints(alias, points, 0));
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, points, -1));
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, nullptr, 1));
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints("unknown", points, 2));
+    points[1].y = std::numeric_limits<double>::infinity();
+    points[0].height = 0.7;
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, points, 2));
+    EXPECT_EQ(points[0].height, 0.7) << "nothing written when a coordinate is not finite";
+    EXPECT_FALSE(LibNoisePlugin::ClearModules("unknown"));
+    EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias));
+    EXPECT_FALSE(LibNoisePlugin::RemoveGenerator(alias));
+    EXPECT_THROW(LibNoisePlugin::AddGenerator(std::string("a\0b", 3)), std::invalid_argument);
+}
+
+// --- concurrency
+// ---------------------------------------------------------------------------------------
+
+TEST_F(LibNoisePluginTest, ConcurrentEvaluationsAndTableChangesKeepTheirOwnGenerators) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 60;
+    const auto before = LibNoisePlugin::LiveGeneratorCount();
+    std::latch start(kThreads + 1);
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                const int seed = t * 1000 + round;
+                const auto graph = DistortionGraph(seed);  // ids drawn on many threads
+                auto set = PointSet(1, 0.0);
+                (*set->points)[0].z = round * 3.0;
+                const bool ok = LibNoisePlugin::GeneratePointsHeight(graph, set, 1.0f);
+                const double expected =
+                    static_cast<float>(DistortionDirect(seed, 1.0, 2.0, round * 3.0));
+                mismatches[t] += (!ok || (*set->points)[0].height != expected) ? 1 : 0;
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        start.arrive_and_wait();
+        for (int round = 0; round < 300; ++round) {
+            const std::string alias = "churn-" + std::to_string(round % 7);
+            LibNoisePlugin::AddGenerator(alias);
+            LibNoisePlugin::ClearModules(alias);
+            LibNoisePlugin::RemoveGenerator(alias);
+        }
+    });
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+    }
+    EXPECT_EQ(LibNoisePlugin::LiveGeneratorCount(), before);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// ModuleHandler: link refusals, kind-checked access, link arrays.
+#include "noise/module_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/errors.h"
+#include "noise/module_kinds.h"
+
+namespace {
+
+using namespace Ovra::LibNoiseModules;
+using Ovra::LinkedModule;
+
+std::shared_ptr<Module> NewModule() {
+    return std::make_shared<Module>();
+}
+
+TEST(ModuleHandler, SourceLinksAreBoundedByTheKindsInputs) {
+    const auto a = NewModule();
+    const auto b = NewModule();
+    const auto c = NewModule();
+
+    const auto translate = ModuleHandler::Instantiate<TranslatePoint>();
+    EXPECT_TRUE(translate->SetSourceModule(0, a));
+    EXPECT_FALSE(translate->SetSourceModule(0, b)) << "the one source is taken";
+    EXPECT_FALSE(translate->SetSourceModule(1, a)) << "slot outside the inputs";
+    EXPECT_FALSE(translate->SetSourceModule(-1, a));
+
+    const auto perlin = ModuleHandler::Instantiate<Perlin>();
+    EXPECT_FALSE(perlin->SetSourceModule(0, a));
+    EXPECT_FALSE(perlin->SetControlModule(0, a));
+
+    // Links are counted, not slots: two modules in slot 0 fill both sources.
+    const auto select = ModuleHandler::Instantiate<Select>();
+    EXPECT_TRUE(select->SetSourceModule(0, a));
+    EXPECT_TRUE(select->SetSourceModule(0, b));
+    EXPECT_FALSE(select->SetSourceModule(1, c));
+    EXPECT_TRUE(select->SetControlModule(0, c));
+    EXPECT_FALSE(select->SetControlModule(0, a));
+
+    const auto add = ModuleHandler::Instantiate<Add>();
+    EXPECT_TRUE(add->SetSourceModule(0, a));
+    EXPECT_FALSE(add->SetSourceModule(0, a)) << "the same link twice";
+    EXPECT_EQ(add->CountSourceModules(), 1u);
+
+    const auto displace = ModuleHandler::Instantiate<Displace>();
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(displace->SetControlModule(slot, NewModule()));
+    }
+    EXPECT_FALSE(displace->SetControlModule(0, NewModule()));
+}
+
+TEST(ModuleHandler, UnsetRemovesTheFirstLinkToTheModule) {
+    const auto a = NewModule();
+    const auto b = NewModule();
+    const auto handler = ModuleHandler::Instantiate<Add>();
+    EXPECT_FALSE(handler->UnsetSourceModule(a));
+    ASSERT_TRUE(handler->SetSourceModule(0, a));
+    ASSERT_TRUE(handler->SetSourceModule(1, a));
+    EXPECT_TRUE(handler->UnsetSourceModule(a));
+    EXPECT_EQ(handler->GetSourceModulesAsArray(), std::vector<LinkedModule>{LinkedModule(1, a->id)})
+        << "a module linked twice keeps its second link";
+    EXPECT_TRUE(handler->SetSourceModule(0, b));
+    EXPECT_EQ(handler->CountSourceModules(), 2u);
+    EXPECT_FALSE(handler->UnsetControlModule(a));
+}
+
+TEST(ModuleHandler, ArraysListTheLinksInInsertionOrder) {
+    const auto handler = ModuleHandler::Instantiate<Blend>();
+    const auto a = NewModule();
+    const auto b = NewModule();
+    const auto alpha = NewModule();
+    ASSERT_TRUE(handler->SetSourceModule(1, b));
+    ASSERT_TRUE(handler->SetSourceModule(0, a));
+    EXPECT_EQ(handler->GetSourceModulesAsArray(),
+              (std::vector<LinkedModule>{LinkedModule(1, b->id), LinkedModule(0, a->id)}));
+    EXPECT_TRUE(handler->GetControlModulesAsArray().empty());
+    ASSERT_TRUE(handler->SetControlModule(0, alpha));
+    EXPECT_EQ(handler->GetControlModulesAsArray(),
+              std::vector<LinkedModule>{LinkedModule(0, alpha->id)});
+}
+
+TEST(ModuleHandler, GetModuleAnswersOnlyForTheWrappedKind) {
+    const auto handler = ModuleHandler::Instantiate<TranslatePoint>();
+    EXPECT_EQ(handler->GetModule<Perlin>(), nullptr);
+    const auto translate = handler->GetModule<TranslatePoint>();
+    ASSERT_NE(translate, nullptr);
+    translate->x_translation = 2.5;
+    EXPECT_EQ(handler->GetModule<TranslatePoint>()->x_translation, 2.5) << "shared, not copied";
+    EXPECT_EQ(handler->GetModule().get(), &translate->header);
+    EXPECT_EQ(handler->GetModule<Module>(), handler->GetModule());
+    EXPECT_EQ(handler->GetModuleRecord().size(), sizeof(TranslatePoint));
+
+    // A description made elsewhere and wrapped keeps its identity.
+    auto perlin = std::make_shared<Perlin>();
+    const ModuleHandler wrapped(perlin);
+    EXPECT_EQ(wrapped.GetModule<Perlin>(), perlin);
+}
+
+TEST(ModuleHandler, AbsentModulesAreCallerErrors) {
+    const auto handler = ModuleHandler::Instantiate<Abs>();
+    const std::shared_ptr<Module> none;
+    EXPECT_THROW(handler->SetSourceModule(0, none), vexaPLY::MissingObjectError);
+    EXPECT_THROW(handler->UnsetSourceModule(none), vexaPLY::MissingObjectError);
+    EXPECT_THROW(handler->SetControlModule(0, none), vexaPLY::MissingObjectError);
+    EXPECT_THROW(ModuleHandler{std::shared_ptr<Perlin>()}, vexaPLY::MissingObjectError);
+}
+
+}  // namespace
