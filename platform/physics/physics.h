@@ -47,6 +47,8 @@ public:
     PhysicsWorld* FindWorld(const Scene& scene) const;
     /// The world of the engine's active scene.
     PhysicsWorld& GetActiveWorld();
+    /// Worlds alive: the active scene's and those of scenes loading or just ended.
+    std::size_t GetWorldCount() const { return worlds_.size(); }
 
     void PhysicsStep(Engine& engine, float step) override;
     void OnComponentAdded(Component& component) override;

@@ -235,11 +235,12 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    // Bodies first: with none left, removing colliders reads no component.
     for (auto& [serial, body] : bodies_)
         RemoveFromWorld(*body);
+    bodies_.clear();
     for (auto& [serial, collider] : colliders_)
         RemoveFromWorld(*collider);
-    bodies_.clear();
     colliders_.clear();
     world_.reset();
     solver_.reset();
@@ -587,7 +588,7 @@ void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
 
 void PhysicsWorld::WakeBodiesNear(const ColliderRecord& record) {
     // Sleeping bodies do not notice a static shape that moves or goes away.
-    if (record.collider->is_trigger || !record.object || bodies_.empty())
+    if (bodies_.empty() || !record.object || record.added_as_trigger)
         return;
     btVector3 low, high;
     record.object->getCollisionShape()->getAabb(record.object->getWorldTransform(), low, high);

@@ -325,6 +325,58 @@ TEST_F(PhysicsTest, DestroyingWhatATriggerTouchesNeverCrashes) {
     EXPECT_EQ(physics.GetActiveWorld().GetColliderCount(), 2u);  // B and the body's box
 }
 
+TEST_F(PhysicsTest, TemplatesTakeNoPartTheirClonesDoAndDisablingIsAnExit) {
+    auto piece = GameObject::CreateTemplate("pfb_piece");
+    piece->AddComponent<BoxCollider>()->size = physics_scene::kPieceSize;
+    MakeTrigger("trigger", {0, 0.5f, 0});
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    auto clone = GameObject::Instantiate(piece);
+    clone->SetName("clone");
+    Frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"trigger enter clone"});
+    clone->GetComponent<BoxCollider>()->SetEnabled(false);
+    Frames(1);
+    clone->GetComponent<BoxCollider>()->SetEnabled(true);
+    Frames(1);
+    clone->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"trigger enter clone", "trigger exit clone",
+                                             "trigger enter clone", "trigger exit clone"}));
+}
+
+TEST_F(PhysicsTest, MovingAStaticColliderMovesItAndWakesWhatRestsOnIt) {
+    auto road = MakeRoadPiece("road", 0.0f, meshes);
+    auto box = MakeBody("box", {0, 1.0f, 0});
+    box->GetGameObject().AddComponent<BoxCollider>();
+    Frames(200);  // long enough for the box to fall asleep
+    road->GetTransform().SetPosition({0, -2.0f, 0});
+    Frames(100);
+    EXPECT_NEAR(box->GetTransform().GetPosition().y, -1.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, EachSceneHasItsOwnWorldAndAnEndedSceneLeavesNothing) {
+    SceneManager& scenes = engine.GetSceneManager();
+    scenes.RegisterScene("road", [this](Scene&) {
+        MakeRoadPiece("A", 0.0f, meshes);
+        MakeTrigger("trigger", {0, 0.5f, 0});
+    });
+    auto ball = MakeBody("ball", {0, 5, 0});
+    ball->GetGameObject().AddComponent<SphereCollider>();
+    Frames(1);
+    auto load = scenes.LoadSceneAsync("road");
+    load->allow_scene_activation = false;
+    Frames(3);  // staged: its trigger touches the road, but nothing runs yet
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(physics.GetWorldCount(), 2u);
+    load->allow_scene_activation = true;
+    Frames(2);
+    EXPECT_FALSE(ball.IsLive());
+    EXPECT_EQ(log, std::vector<std::string>{"trigger enter A"});
+    EXPECT_EQ(physics.GetWorldCount(), 1u);
+    EXPECT_EQ(physics.GetActiveWorld().GetColliderCount(), 2u);
+}
+
 // [determinism]
 
 struct Pose {
@@ -346,12 +398,18 @@ std::vector<Pose> RunTumblingScene() {
         auto object = GameObject::Create("body");
         object->GetTransform().SetPosition({std::sin(f) * 2, 2 + f * 0.7f, f * 2.5f});
         object->GetTransform().SetRotation(Quaternion::Euler(f * 17, f * 31, f * 7));
-        if (i % 3 == 0)
+        if (i % 4 == 0)
             object->AddComponent<BoxCollider>()->size = {1, 0.5f, 2};
-        if (i % 3 == 1)
+        if (i % 4 == 1)
             object->AddComponent<SphereCollider>();
-        if (i % 3 == 2)
+        if (i % 4 == 2)
             object->AddComponent<CapsuleCollider>()->direction = CapsuleDirection::Z_AXIS;
+        if (i % 4 == 3) {
+            meshes.push_back(MakeBoxMesh({1, 1, 1}));
+            auto hull = object->AddComponent<MeshCollider>();
+            hull->shared_mesh = meshes.back();
+            hull->convex = true;
+        }
         auto body = object->AddComponent<Rigidbody>();
         body->mass = 1 + f;
         body->SetAngularVelocity({f, -f, 0.5f});
