@@ -67,31 +67,40 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, at the far plane; the view ray of each
-// pixel comes from the inverse view-projection.
+// A grid of kSkyGridCells × kSkyGridCells quads that covers the screen at the
+// far plane, made from gl_VertexID alone. Each vertex finds its view ray from
+// the inverse view-projection and takes its colour from the ray's height, so
+// a fragment only passes its interpolated colour on: the sky costs little per
+// pixel, which matters on software rasterisers.
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 u_inverse_view_projection;
-out vec3 v_direction;
+uniform vec3 u_horizon_colour;
+uniform vec3 u_zenith_colour;
+uniform vec3 u_ground_colour;
+uniform int u_cells;
+out vec3 v_colour;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
-    vec4 near_point = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
-    v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
+    int quad = gl_VertexID / 6;
+    int corner = gl_VertexID - quad * 6;
+    // Two triangles per quad, clockwise on screen: (0,0) (0,1) (1,1), (0,0) (1,1) (1,0).
+    ivec2 offsets[6] = ivec2[6](ivec2(0, 0), ivec2(0, 1), ivec2(1, 1),
+                                ivec2(0, 0), ivec2(1, 1), ivec2(1, 0));
+    ivec2 cell = ivec2(quad - (quad / u_cells) * u_cells, quad / u_cells) + offsets[corner];
+    vec2 ndc = vec2(cell) / float(u_cells) * 2.0 - 1.0;
+    vec4 far_point = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
+    vec4 near_point = u_inverse_view_projection * vec4(ndc, -1.0, 1.0);
+    float height = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w).y;
+    v_colour = height >= 0.0 ? mix(u_horizon_colour, u_zenith_colour, sqrt(height))
+                             : mix(u_horizon_colour, u_ground_colour, sqrt(-height));
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec3 v_direction;
-uniform vec3 u_horizon_colour;
-uniform vec3 u_zenith_colour;
-uniform vec3 u_ground_colour;
+in vec3 v_colour;
 out vec4 o_colour;
 void main() {
-    float height = normalize(v_direction).y;
-    vec3 colour = height >= 0.0 ? mix(u_horizon_colour, u_zenith_colour, sqrt(height))
-                                : mix(u_horizon_colour, u_ground_colour, sqrt(-height));
-    o_colour = vec4(colour, 1.0);
+    o_colour = vec4(v_colour, 1.0);
 }
 )";
 

@@ -20,6 +20,10 @@ struct BuiltinShader {
     std::string_view fragment;
 };
 
+/// Quads along each side of the sky's screen grid ("Sky" draws
+/// kSkyGridCells² × 6 vertices with u_cells set to this).
+inline constexpr int kSkyGridCells = 16;
+
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();
 /// The built-in shader of that exact name, or null.

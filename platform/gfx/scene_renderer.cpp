@@ -131,6 +131,7 @@ SceneRenderer::SceneRenderer(GlFlavour flavour) {
     sky_horizon_ = sky_->UniformLocation("u_horizon_colour");
     sky_zenith_ = sky_->UniformLocation("u_zenith_colour");
     sky_ground_ = sky_->UniformLocation("u_ground_colour");
+    sky_cells_ = sky_->UniformLocation("u_cells");
     glGenVertexArrays(1, &empty_vertex_array_);
 }
 
@@ -154,7 +155,10 @@ void SceneRenderer::Clear(Color color, PixelSize viewport) {
 }
 
 void SceneRenderer::DrawSky(const Matrix4x4& inverse_view_projection) {
+    // Drawn first, behind everything, without the depth test: on software
+    // rasterisers a depth-tested sky after the meshes costs more than it saves.
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->Id());
     glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE, inverse_view_projection.Data());
@@ -163,10 +167,10 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverse_view_projection) {
     glUniform3f(sky_horizon_, h.r, h.g, h.b);
     glUniform3f(sky_zenith_, z.r, z.g, z.b);
     glUniform3f(sky_ground_, g.r, g.g, g.b);
+    glUniform1i(sky_cells_, kSkyGridCells);
     glBindVertexArray(empty_vertex_array_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyGridCells * kSkyGridCells * 6);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view_projection,

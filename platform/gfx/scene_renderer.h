@@ -97,6 +97,7 @@ private:
     GLint sky_horizon_ = -1;
     GLint sky_zenith_ = -1;
     GLint sky_ground_ = -1;
+    GLint sky_cells_ = -1;
     GLuint empty_vertex_array_ = 0;
     Handle<Camera> last_camera_;
     std::vector<DrawItem> items_;
