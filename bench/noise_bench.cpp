@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
+#include "framework/uuid.h"
+#include "framework/vp_manager.h"
 #include "noise/lib_noise_plugin.h"
 #include "noise/module_kinds.h"
 #include "noise/px_points.h"
@@ -75,6 +77,18 @@ void BM_LibnoiseDirect(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibnoiseDirect);
+
+// Not held to a target: the fresh identity every GeneratePointsHeight draws, shown
+// beside the two so that the numbers can be read.
+void BM_FreshIdentity(benchmark::State& state) {
+    const auto manager = vexaPLY::vPManager::Instance();
+    vexaPLY::UUID identity;
+    for (auto _ : state) {
+        manager->NewID(identity);
+        benchmark::DoNotOptimize(identity);
+    }
+}
+BENCHMARK(BM_FreshIdentity);
 
 }  // namespace
 

@@ -378,7 +378,8 @@ TEST_F(LibNoisePluginTest, AFailedEvaluationLeavesHeightsUnscaledAndRemovesTheGe
     auto bad = ModuleHandler::Instantiate<Perlin>();
     bad->GetModule<Perlin>()->octaves = 31;  // libnoise refuses more than 30
     auto set = PointSet(2, 0.7);
-    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight({{bad}}, set, 2.0f));
+    const std::vector<std::shared_ptr<ModuleHandler>> refused{bad};
+    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight(refused, set, 2.0f));
     EXPECT_EQ(set->points->front().height, 0.7);
     EXPECT_EQ(LibNoisePlugin::LiveGeneratorCount(), before);
 
@@ -391,8 +392,9 @@ TEST_F(LibNoisePluginTest, AFailedEvaluationLeavesHeightsUnscaledAndRemovesTheGe
     // never read past: the plug-in sees a Perlin of 0 octaves and refuses it.
     auto relabelled = std::make_shared<Module>();
     relabelled->module_type = ModuleType::PERLIN;
-    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight(
-        {{std::make_shared<ModuleHandler>(relabelled)}}, set, 1.0f));
+    const std::vector<std::shared_ptr<ModuleHandler>> relabelled_graph{
+        std::make_shared<ModuleHandler>(relabelled)};
+    EXPECT_FALSE(LibNoisePlugin::GeneratePointsHeight(relabelled_graph, set, 1.0f));
 
     EXPECT_THROW(LibNoisePlugin::GeneratePointsHeight(ConstGraph(0.5), nullptr, 1.0f),
                  vexaPLY::MissingObjectError);
