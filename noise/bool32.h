@@ -11,8 +11,8 @@ struct Bool32 {
     std::uint32_t value = 0;
 
     constexpr Bool32() = default;
-    constexpr Bool32(bool flag) : value(flag ? 1u : 0u) {}  // NOLINT: implicit on purpose
-    constexpr operator bool() const { return value != 0; }  // NOLINT: implicit on purpose
+    constexpr Bool32(bool flag) : value(flag ? 1u : 0u) {}  // implicit: reads like a bool
+    constexpr operator bool() const { return value != 0; }  // implicit: reads like a bool
 };
 
 static_assert(sizeof(Bool32) == 4 && alignof(Bool32) == 4);
