@@ -465,6 +465,9 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     if (collider.is_trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     bt_object.setCollisionFlags(flags);
+    // Not active: Bullet then leaves its bounding box alone each step (PushStaticPose
+    // updates it when the object moves); static objects are never woken.
+    bt_object.forceActivationState(ISLAND_SLEEPING);
     PushStaticPose(record, true);
     if (collider.is_trigger) {
         // A trigger pairs with nothing in the broad phase; it is queried after each step.
