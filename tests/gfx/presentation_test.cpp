@@ -4,6 +4,8 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gfx_test_support.h"
@@ -45,6 +47,8 @@ protected:
         PresentationOptions options;
         options.window = gfx_test::SmallWindow(640, 360);
         options.audio = false;
+        options.screenshot_folder =
+            std::filesystem::temp_directory_path() / ("seamroad-shots-" + std::to_string(getpid()));
         return options;
     }
     void Frames(int count) { engine_.RunFrames(count, 1.0f / 60.0f); }
@@ -91,6 +95,26 @@ TEST_F(PresentationTest, ImmediateButtonsDrawnInOnGuiReportTheirClicks) {
     EXPECT_LT(column->centers[0].x, 320.0f);
     ClickAt(column->centers[1].x, column->centers[1].y);
     EXPECT_EQ(column->clicked, std::vector<int>{1});
+}
+
+TEST_F(PresentationTest, F3TogglesTheOverlayAndF12WritesAScreenshot) {
+    auto press = [](SDL_Scancode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = code;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&event);
+    };
+    press(SDL_SCANCODE_F3);
+    Frames(1);
+    EXPECT_TRUE(presentation_.GetDebugOverlay().IsVisible());
+    press(SDL_SCANCODE_F12);
+    Frames(1);
+    const std::filesystem::path shot = presentation_.LastScreenshot();
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot.parent_path(), Options().screenshot_folder);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove_all(Options().screenshot_folder);
 }
 
 TEST_F(PresentationTest, FocusLossCallsTheHookOnce) {

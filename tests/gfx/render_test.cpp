@@ -185,6 +185,49 @@ TEST_F(RenderTest, ObjectsOutsideTheViewAreCulledAndHiddenOnesSkipped) {
     EXPECT_EQ(presentation_.GetRenderer().LastStats().objects_culled, 0);
 }
 
+TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
+    Handle<GameObject> block = AddBlock(0);
+    LookFrom({0, 0, -1});
+    camera_object_->GetTransform().SetRotation(Quaternion::Identity());
+    RenderSettings& settings = presentation_.GetRenderer().Settings();
+    settings.fog_start = 50.0f;
+    settings.fog_end = 100.0f;
+    settings.fog_color = {0.0f, 1.0f, 0.0f, 1.0f};
+    const struct {
+        const char* shader;
+        float distance;  // from the camera to the lit face
+        Color expected;
+        int tolerance;
+    } kCases[] = {
+        {"Unlit/Color", 5.0f, {0.8f, 0.2f, 0.4f, 1}, 1},   // the colour as it is
+        {"UI/Default", 200.0f, {0.8f, 0.2f, 0.4f, 1}, 1},  // a shader without fog
+        {"Standard", 200.0f, {0.0f, 1.0f, 0.0f, 1}, 1},    // all fog past fog_end
+        {"Standard",
+         5.0f,
+         {0.8f * 0.35f, 0.2f * 0.38f, 0.4f * 0.45f, 1},
+         2},  // facing away: ambient
+    };
+    Handle<MeshRenderer> renderer = block->GetComponent<MeshRenderer>();
+    camera_->far_clip_plane = 1000.0f;
+    int index = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.shader) + " at " + std::to_string(c.distance));
+        renderer->materials.assign(6, Material::FromShaderName(c.shader));
+        for (Material& m : renderer->materials)
+            m.color = {0.8f, 0.2f, 0.4f, 1.0f};
+        // The back face (-z) looks at the camera; the sun lights the far side.
+        settings.sun_direction = {0.0f, 0.0f, -1.0f};
+        block->GetTransform().SetPosition({0, 0, c.distance + 0.5f - 1.0f});
+        const Image image = Frame(Folder() / ("case" + std::to_string(index++) + ".png"));
+        ASSERT_EQ(image.width, 320);
+        const std::uint8_t* centre = image.Pixel(160, 120);
+        EXPECT_NEAR(centre[0], c.expected.r * 255.0f, c.tolerance);
+        EXPECT_NEAR(centre[1], c.expected.g * 255.0f, c.tolerance);
+        EXPECT_NEAR(centre[2], c.expected.b * 255.0f, c.tolerance);
+    }
+    std::filesystem::remove_all(Folder());
+}
+
 TEST(Camera, ProjectionIsLeftHandedAndRejectsBadSettings) {
     const Matrix4x4 p = PerspectiveLeftHanded(90.0f, 1.0f, 1.0f, 10.0f);
     EXPECT_NEAR(p.MultiplyPoint({0, 0, 1}).z, -1.0f, 1e-5f);  // near plane

@@ -40,6 +40,18 @@ TEST(Window, ResizeKeepsTheViewportOnTheDrawable) {
     EXPECT_EQ(viewport[3], 300);
 }
 
+TEST(Window, FullscreenTogglesBackAndForth) {
+    Window window(gfx_test::SmallWindow(320, 200));
+    for (bool expected : {true, false}) {
+        window.ToggleFullscreen();
+        window.PollEvents();
+        EXPECT_EQ(window.IsFullscreen(), expected);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ((PixelSize{viewport[2], viewport[3]}), window.DrawableSize());
+    }
+}
+
 TEST(Window, FocusLossAndReturnCallTheirHooksOnce) {
     Window window(gfx_test::SmallWindow());
     int lost = 0;
