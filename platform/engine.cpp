@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/assert.h"
 #include "platform/collider.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -78,6 +79,10 @@ Engine* Engine::TryInstance() {
     return running_engine;
 }
 
+bool Engine::IsFrameThread() {
+    return running_engine == nullptr || running_engine->frame_thread_ == std::this_thread::get_id();
+}
+
 Time& Time::Current() {
     return Engine::Instance().GetTime();
 }
@@ -88,6 +93,7 @@ Input& Input::Current() {
 // [frame]
 
 void Engine::RunFrame(float real_seconds) {
+    SEAMROAD_ASSERT(IsFrameThread(), "Engine::RunFrame called off the frame thread");
     if (phase_ != FramePhase::NONE) {
         throw std::logic_error("Engine::RunFrame called from inside a frame");
     }

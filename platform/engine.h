@@ -18,8 +18,9 @@
 //   10. scenes      scene switch (SceneManager)
 //   11. end         hooks' EndFrame
 // Components added during a frame take part from the next frame on (their
-// Start runs in its start phase). Headless runs pass a fixed step to
-// RunFrame; the window's loop passes the measured real time.
+// Start runs in its start phase); those added by a Start start in the same
+// phase. Headless runs pass a fixed step to RunFrame; the window's loop
+// passes the measured real time.
 //
 // Thread: the frame thread only (the thread that made the Engine).
 #pragma once
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/frame_hooks.h"
@@ -76,6 +78,10 @@ public:
     static Engine& Instance();
     /// The running engine or null.
     static Engine* TryInstance();
+    /// Whether the calling thread may touch engine objects: the thread that made the
+    /// running engine (any thread while no engine runs). Checked by SEAMROAD_ASSERT
+    /// where scene objects and meshes are made and destroyed.
+    static bool IsFrameThread();
 
     /// Runs one frame of `real_seconds` (see above). std::invalid_argument for a
     /// negative or non-finite step, std::logic_error when called from inside a frame.
@@ -165,6 +171,7 @@ private:
     std::vector<Handle<GameObject>> pending_objects_;
     std::vector<Handle<Component>> pending_components_;
     bool shutting_down_ = false;
+    std::thread::id frame_thread_ = std::this_thread::get_id();
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/assert.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -13,6 +14,7 @@ GameObject::~GameObject() = default;
 
 GameObject& GameObject::Make(std::string name) {
     Engine& engine = Engine::Instance();
+    SEAMROAD_ASSERT(Engine::IsFrameThread(), "scene objects are made on the frame thread only");
     Scene& scene = engine.GetSceneManager().GetTargetScene();
     GameObject& object = ObjectPool<GameObject>::Instance().Insert(
         std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));

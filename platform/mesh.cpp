@@ -15,6 +15,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/assert.h"
+#include "platform/engine.h"
+
 namespace platform {
 
 // [life]
@@ -24,6 +27,7 @@ Mesh::Mesh(std::string name) : name_(std::move(name)), sub_meshes_(1) {}
 Mesh::~Mesh() = default;
 
 Handle<Mesh> Mesh::Create(std::string name) {
+    SEAMROAD_ASSERT(Engine::IsFrameThread(), "meshes are made on the frame thread only");
     Mesh& mesh =
         ObjectPool<Mesh>::Instance().Insert(std::unique_ptr<Mesh>(new Mesh(std::move(name))));
     return mesh.GetHandle();
@@ -46,6 +50,7 @@ std::size_t Mesh::LiveCount() {
 }
 
 void Destroy(const Handle<Mesh>& mesh) {
+    SEAMROAD_ASSERT(Engine::IsFrameThread(), "meshes are destroyed on the frame thread only");
     if (Mesh* target = mesh.Get()) {
         std::unique_ptr<Mesh> taken = ObjectPool<Mesh>::Instance().Remove(*target);
     }

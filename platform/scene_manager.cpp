@@ -124,7 +124,12 @@ void SceneManager::ProcessSwitches() {
     if (!operation->staged_) {
         try {
             operation->staged_ = Build(operation->scene_name_);
+        } catch (const std::exception& failure) {
+            operation->failure_ = failure.what();
+            async_loads_.pop_front();
+            throw;
         } catch (...) {
+            operation->failure_ = "unknown failure";
             async_loads_.pop_front();
             throw;
         }

@@ -47,6 +47,9 @@ public:
     /// True once the loaded scene replaced the old one.
     bool IsDone() const { return done_; }
     const std::string& GetSceneName() const { return scene_name_; }
+    /// Empty, or the message of the failure that ended the load (its builder threw; the
+    /// failure also left the frame). A failed load is never done.
+    const std::string& GetFailure() const { return failure_; }
 
     /// False holds the loaded scene back; set it true to let it replace the active one.
     bool allow_scene_activation = true;
@@ -58,6 +61,7 @@ private:
     std::string scene_name_;
     float progress_ = 0.0f;
     bool done_ = false;
+    std::string failure_;
     std::unique_ptr<Scene> staged_;
 };
 

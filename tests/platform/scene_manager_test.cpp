@@ -127,4 +127,22 @@ TEST_F(SceneManagerTest, BackgroundLoadWithActivationAllowedSwitchesInOneFrame) 
     EXPECT_EQ(scenes().GetActiveScene().GetName(), "game");
 }
 
+TEST_F(SceneManagerTest, AFailingBuilderLeavesTheActiveSceneInPlace) {
+    scenes().RegisterScene("broken", [](platform::Scene&) {
+        GameObject::Create("half-built");
+        throw std::runtime_error("missing template");
+    });
+    scenes().LoadSceneNow("Menu");
+    scenes().LoadScene("broken");
+    EXPECT_THROW(engine.RunFrame(0.02f), std::runtime_error);
+    const std::shared_ptr<SceneLoadOperation> operation = scenes().LoadSceneAsync("broken");
+    EXPECT_THROW(engine.RunFrame(0.02f), std::runtime_error);
+    EXPECT_EQ(operation->GetFailure(), "missing template");
+    EXPECT_FALSE(operation->IsDone());
+    engine.RunFrame(0.02f);  // the failed load is not retried
+    EXPECT_EQ(scenes().GetActiveScene().GetName(), "Menu");
+    EXPECT_TRUE(GameObject::FindWithTag("Menu").IsLive());
+    EXPECT_EQ(engine.GetObjectCount(), 1u);
+}
+
 }  // namespace
