@@ -42,7 +42,10 @@ Window::Window(const WindowOptions& options) {
     // The offscreen driver renders through EGL on Mesa; SDL 2.26 needs no
     // EGL platform setting for it (it asks EGL for a surfaceless device).
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
-    if (!TryOpen(options, error)) {
+    const bool opened = TryOpen(options, error);
+    // The choice holds for this window only; the next one tries the default again.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!opened) {
         throw std::runtime_error("window: no OpenGL context, not even offscreen: " + error);
     }
 }

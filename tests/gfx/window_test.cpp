@@ -9,6 +9,7 @@
 #include "gfx_test_support.h"
 #include "platform/gfx/builtin_shaders.h"
 #include "platform/gfx/shader_program.h"
+#include "platform/log.h"
 
 namespace platform::gfx {
 namespace {
@@ -25,6 +26,20 @@ TEST(Window, OffscreenGivesACoreContextOfAtLeast33) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 320);
     EXPECT_EQ(viewport[3], 200);
+}
+
+TEST(Window, AFailingDefaultDriverFallsBackToOffscreenWithAWarning) {
+    WindowOptions options = gfx_test::SmallWindow();
+    options.headless = false;
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    CapturedLog log;
+    Window window(options);
+    gfx_test::UseHeadlessDrivers();
+    EXPECT_TRUE(window.IsOffscreen());
+    EXPECT_GE(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::WARNING);
+    EXPECT_NE(log.Entries()[0].line.find("falling back to the offscreen driver"),
+              std::string::npos);
 }
 
 TEST(Window, ResizeKeepsTheViewportOnTheDrawable) {
