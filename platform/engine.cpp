@@ -436,11 +436,13 @@ void Engine::ProcessDestruction() {
                 continue;
             // OnDestroy may add children or components to the dying tree; repeat until
             // every component of the tree has ended.
+            std::vector<Handle<GameObject>> dying;
             for (bool ended_any = true; ended_any;) {
                 ended_any = false;
                 CollectTree(*root, tree);
                 for (GameObject* o : tree) {
                     o->destroy_pending_ = true;
+                    dying.push_back(o->GetHandle());
                     for (Component* c : std::vector<Component*>(o->components_)) {
                         if (c->ended_)
                             continue;
@@ -459,6 +461,11 @@ void Engine::ProcessDestruction() {
                 o->components_.clear();
                 o->transform_ = nullptr;
                 dead_objects.push_back(ObjectPool<GameObject>::Instance().Remove(*o));
+            }
+            // An object that an OnDestroy moved out of the dying tree still ends.
+            for (const Handle<GameObject>& moved : dying) {
+                if (moved.IsLive())
+                    pending_objects_.push_back(moved);
             }
         }
 
