@@ -1,17 +1,29 @@
 #include "framework/uuid.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <system_error>
 
 namespace vexaPLY {
+namespace {
 
-UUID UUID::NewRandom() {
-    UUID id;
+// Identities are drawn from the kernel's CSPRNG in blocks: one getrandom call
+// serves 64 identities, which matters when every track piece makes a dozen.
+// Each thread keeps its own block. A forked child must never reuse its parent's
+// unread bytes, so a fork discards every block.
+std::atomic<std::uint64_t> fork_generation{0};
+
+void DiscardBlocksAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
+
+void FillFromKernel(std::uint8_t* out, std::size_t size) {
     std::size_t filled = 0;
-    while (filled < id.bytes.size()) {
-        const ssize_t got = getrandom(id.bytes.data() + filled, id.bytes.size() - filled, 0);
+    while (filled < size) {
+        const ssize_t got = getrandom(out + filled, size - filled, 0);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -20,6 +32,38 @@ UUID UUID::NewRandom() {
         }
         filled += static_cast<std::size_t>(got);
     }
+}
+
+struct RandomBlock {
+    static constexpr std::size_t kSize = 1024;
+    std::uint8_t bytes[kSize];
+    std::size_t used = kSize;
+    std::uint64_t generation = 0;
+
+    ~RandomBlock() { std::memset(bytes, 0, sizeof bytes); }
+
+    void Take(std::uint8_t* out, std::size_t size) {
+        static std::once_flag registered;
+        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork); });
+        const std::uint64_t current = fork_generation.load(std::memory_order_relaxed);
+        if (used + size > kSize || generation != current) {
+            FillFromKernel(bytes, kSize);
+            used = 0;
+            generation = current;
+        }
+        std::memcpy(out, bytes + used, size);
+        // Handed-out bytes do not stay behind in the block.
+        std::memset(bytes + used, 0, size);
+        used += size;
+    }
+};
+
+}  // namespace
+
+UUID UUID::NewRandom() {
+    thread_local RandomBlock block;
+    UUID id;
+    block.Take(id.bytes.data(), id.bytes.size());
     id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);  // version 4
     id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return id;

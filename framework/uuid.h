@@ -14,8 +14,8 @@ struct UUID {
     std::array<std::uint8_t, 16> bytes{};
 
     /// A new random version-4 UUID (RFC 4122) from the operating system's
-    /// cryptographically strong source (getrandom). Fails with std::system_error
-    /// when the source fails.
+    /// cryptographically strong source (getrandom, read in blocks per thread and
+    /// discarded on fork). Fails with std::system_error when the source fails.
     static UUID NewRandom();
 
     /// The 36-character text form: lower-case hexadecimal digits in groups of

@@ -26,6 +26,10 @@ std::shared_ptr<vPManager>& InstanceSlot() {
     return *slot;
 }
 
+// Mirrors whether the slot holds a manager, so that creating an object can skip
+// the instance lock when there is one.
+std::atomic<bool> instance_exists{false};
+
 }  // namespace
 
 std::mutex& vPManager::requests_lock() {
@@ -53,6 +57,7 @@ std::shared_ptr<vPManager> vPManager::Instance() {
     if (!slot) {
         slot = std::shared_ptr<vPManager>(new vPManager);
         slot->Setup();
+        instance_exists.store(true, std::memory_order_release);
     }
     return slot;
 }
@@ -78,6 +83,7 @@ bool vPManager::Destroy() {
     std::lock_guard guard(InstanceMutex());
     if (InstanceSlot() == current) {
         InstanceSlot().reset();
+        instance_exists.store(false, std::memory_order_release);
     }
     return true;
 }
@@ -98,6 +104,14 @@ void vPManager::Terminate() {
 }
 
 void vPManager::NewID(UUID& id) {
+    std::lock_guard guard(ids_lock());
+    id = UUID::NewRandom();
+}
+
+void vPManager::IssueIdentity(UUID& id) {
+    if (!instance_exists.load(std::memory_order_acquire)) {
+        Instance();
+    }
     std::lock_guard guard(ids_lock());
     id = UUID::NewRandom();
 }

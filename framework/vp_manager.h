@@ -52,6 +52,10 @@ public:
     /// std::system_error when the random source fails (the lock is released).
     void NewID(UUID& id);
 
+    /// What the creation of every framework object asks of the manager: the single
+    /// manager is made if there is none, and a new identity is written into `id`.
+    static void IssueIdentity(UUID& id);
+
     // --- tools (under tools_lock) -----------------------------------------------
 
     bool AddTool(const std::string& alias, std::shared_ptr<vPTool> tool);

@@ -12,7 +12,7 @@
 namespace vexaPLY {
 namespace detail {
 
-void AssignIdentity(vPObject& object) { vPManager::Instance()->NewID(object.id); }
+void AssignIdentity(vPObject& object) { vPManager::IssueIdentity(object.id); }
 
 void TerminateAtEndOfLife(vPObject& object) noexcept {
     try {
