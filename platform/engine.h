@@ -23,6 +23,13 @@
 // passes the measured real time.
 //
 // Thread: the frame thread only (the thread that made the Engine).
+//
+// The core's types, one per header: Vector2, Vector3, Quaternion, Matrix4x4,
+// Color, Bounds (maths); Handle<T> (handle.h); GameObject, Transform,
+// Component / CloneableComponent, CloneMap (scene objects); Routine, NextFrame;
+// Mesh, CombineInstance, MeshFilter, Renderer, MeshRenderer, Material, Shader;
+// Collider, MeshCollider; Time; Input, ScriptedInput; Scene, SceneManager,
+// SceneLoadOperation; FrameHooks, ComponentListener; Application (quit).
 #pragma once
 
 #include <cstdint>
