@@ -8,10 +8,12 @@
 namespace platform::gfx {
 
 struct RenderSettings {
-    Color ambient_color{0.35f, 0.38f, 0.45f, 1.0f};
+    /// With the sun's colour it adds up to about 1, so a white surface facing
+    /// the sun stays just short of pure white.
+    Color ambient_color{0.32f, 0.34f, 0.40f, 1.0f};
     /// The sun used when the scene has no Light: the direction its light travels.
     Vector3 sun_direction{0.3f, -0.8f, 0.5f};
-    Color sun_color{1.0f, 0.96f, 0.88f, 1.0f};
+    Color sun_color{0.68f, 0.66f, 0.60f, 1.0f};
     /// Linear fog from fog_start to fog_end (world units from the camera).
     bool fog = true;
     Color fog_color{0.62f, 0.72f, 0.85f, 1.0f};

@@ -190,6 +190,7 @@ TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
     LookFrom({0, 0, -1});
     camera_object_->GetTransform().SetRotation(Quaternion::Identity());
     RenderSettings& settings = presentation_.GetRenderer().Settings();
+    const Color kAmbient = settings.ambient_color;
     settings.fog_start = 50.0f;
     settings.fog_end = 100.0f;
     settings.fog_color = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -202,10 +203,8 @@ TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
         {"Unlit/Color", 5.0f, {0.8f, 0.2f, 0.4f, 1}, 1},   // the colour as it is
         {"UI/Default", 200.0f, {0.8f, 0.2f, 0.4f, 1}, 1},  // a shader without fog
         {"Standard", 200.0f, {0.0f, 1.0f, 0.0f, 1}, 1},    // all fog past fog_end
-        {"Standard",
-         5.0f,
-         {0.8f * 0.35f, 0.2f * 0.38f, 0.4f * 0.45f, 1},
-         2},  // facing away: ambient
+        // Lit from behind: ambient light only.
+        {"Standard", 5.0f, {0.8f * kAmbient.r, 0.2f * kAmbient.g, 0.4f * kAmbient.b, 1}, 2},
     };
     Handle<MeshRenderer> renderer = block->GetComponent<MeshRenderer>();
     camera_->far_clip_plane = 1000.0f;
