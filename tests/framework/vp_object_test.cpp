@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <limits>
 #include <set>
@@ -136,6 +139,29 @@ TEST(UUID, TextFormIsTheVersionFourForm) {
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(UUID, AForkedChildNeverRepeatsItsParentsIdentities) {
+    static_cast<void>(vexaPLY::UUID::NewRandom());  // the parent's block is now filled
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const vexaPLY::UUID id = vexaPLY::UUID::NewRandom();
+        const bool written = write(pipe_ends[1], id.bytes.data(), id.bytes.size()) ==
+                             static_cast<ssize_t>(id.bytes.size());
+        _exit(written ? 0 : 1);
+    }
+    const vexaPLY::UUID parent_id = vexaPLY::UUID::NewRandom();
+    vexaPLY::UUID child_id;
+    ASSERT_EQ(read(pipe_ends[0], child_id.bytes.data(), child_id.bytes.size()),
+              static_cast<ssize_t>(child_id.bytes.size()));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    EXPECT_NE(child_id, parent_id);
 }
 
 TEST_F(FrameworkTest, ResourceSeedStartsAtZeroAndKeepsAllBits) {
