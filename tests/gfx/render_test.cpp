@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -148,6 +149,7 @@ TEST_F(RenderTest, EachFaceOfABlockShowsItsOwnMaterialColour) {
         // A corner of the frame shows the camera's background.
         EXPECT_NEAR(image.Pixel(2, 2)[0], 128, 2);
         EXPECT_EQ(presentation_.GetRenderer().LastStats().draw_calls, 6);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame misused GL";
     }
     std::filesystem::remove_all(Folder());
 }
