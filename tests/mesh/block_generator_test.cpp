@@ -15,6 +15,7 @@
 #include "framework/parameters/integer.h"
 #include "framework/vp_object.h"
 #include "mesh/block.h"
+#include "mesh/procedural_mesh_generator.h"
 #include "mesh/standard_block.h"
 
 namespace {
@@ -237,6 +238,22 @@ TEST(BlockGenerator, NegativeSizeMirrorsTheBoxSoFacesPointInward) {
     const Vector3 winding =
         TriangleNormal(*block->right_face->vertices, *block->right_face->triangles, 0);
     EXPECT_TRUE(winding == Vector3::Right());
+}
+
+// [base generator]
+
+class NoiseProbe : public Pavix::ProceduralMeshGenerator {
+public:
+    using ProceduralMeshGenerator::GenerateNoise;
+    using ProceduralMeshGenerator::ProceduralMeshGenerator;
+};
+
+TEST(ProceduralMeshGenerator, LeavesArtifactsAsTheyAre) {
+    auto artifact = Create<Pavix::StandardBlock>();
+    Create<Pavix::ProceduralMeshGenerator>()->Generate(artifact);
+    EXPECT_EQ(artifact->block, nullptr);
+    // The base noise generator builds no noise list, so there is none to hand back.
+    EXPECT_EQ(Create<NoiseProbe>()->GenerateNoise(42), nullptr);
 }
 
 // [failures]
