@@ -1,0 +1,71 @@
+#include "platform/device_services.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/browser.h"
+#include "platform/engine.h"
+#include "platform/offline_ad_provider.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class DeviceServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/seamroad-services-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        engine.GetSceneManager().RegisterScene("A", [](platform::Scene&) {});
+        engine.GetSceneManager().RegisterScene("B", [](platform::Scene&) {});
+        engine.GetSceneManager().LoadSceneNow("A");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    std::chrono::steady_clock::time_point now{};
+    platform::Engine engine;
+    platform::OfflineAdProvider ads{platform::OfflineAdProvider::Options{}};
+    platform::Browser browser{"/bin/true"};
+};
+
+TEST_F(DeviceServicesTest, SettingsReachTheDiskOnTheIntervalAtSwitchesAndAtTheEnd) {
+    platform::SettingsStore::Options options;
+    options.clock = [this] { return now; };
+    platform::SettingsStore settings(folder, options);
+    {
+        platform::DeviceServices services(engine, settings, ads, browser);
+        settings.SetInt("highscore", 1);
+        engine.RunFrames(3, 0.1f);
+        EXPECT_EQ(settings.CompletedWrites(), 0u) << "written before its interval";
+        now += 2s;
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(settings.CompletedWrites(), 1u);
+
+        settings.SetInt("highscore", 2);
+        engine.GetSceneManager().LoadScene("B");
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(settings.CompletedWrites(), 2u) << "a scene switch flushes";
+
+        settings.SetInt("highscore", 3);
+    }
+    EXPECT_EQ(settings.CompletedWrites(), 3u) << "ending the services flushes";
+    EXPECT_EQ(platform::SettingsStore(folder).GetInt("highscore"), 3);
+}
+
+TEST_F(DeviceServicesTest, AdsRunOnUnscaledTimeSoTheyReadyWhilePaused) {
+    platform::SettingsStore settings(folder);
+    platform::DeviceServices services(engine, settings, ads, browser);
+    ads.Initialize("0000000", true);
+    engine.GetTime().SetTimeScale(0.0f);
+    EXPECT_FALSE(ads.IsReady("video"));
+    engine.RunFrames(15, 0.1f);
+    EXPECT_TRUE(ads.IsReady("video"));
+}
+
+}  // namespace
