@@ -1,5 +1,5 @@
-# Checks that the noise plug-in exports exactly its six entries.
-#   cmake -DLIBRARY=<path> -DNM=<nm> -P check_exports.cmake
+# Checks that a plug-in library exports exactly its entries.
+#   cmake -DLIBRARY=<path> -DNM=<nm> "-DEXPECTED=<entry;entry;...>" -P check_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -12,7 +12,8 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected AddGenerator AddModule ClearModules GeneratePoints RemoveAllGenerators RemoveGenerator)
+set(expected ${EXPECTED})
+list(SORT expected)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exported: ${names}\nexpected exactly: ${expected}")
 endif()
