@@ -1,5 +1,6 @@
 // Sections:
 //   [convert]   engine maths to Bullet and back, pose stamps
+//   [seams]     welded faces between mesh colliders, face-normal mesh contacts
 //   [records]   what the world keeps per collider and per body
 //   [world]     construction, tracking, the step
 //   [colliders] shapes, static objects
@@ -7,6 +8,7 @@
 //   [triggers]  contact tests
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -192,6 +194,9 @@ struct PhysicsWorld::ColliderRecord {
     bool warned = false;
     // Triggers: serials of the colliders touched after the last step, ascending.
     std::vector<std::uint64_t> contacts;
+    // Static triangle meshes: per triangle, whether it is welded face to face onto a
+    // triangle of another static mesh (see UpdateSeams).
+    std::vector<std::uint8_t> seam_triangles;
 };
 
 struct PhysicsWorld::BodyRecord {
@@ -232,6 +237,8 @@ PhysicsWorld::PhysicsWorld()
     world_->setGravity(ToBullet(gravity_));
     // Static objects are moved only through PushStaticPose, which updates their box.
     world_->setForceUpdateAllAabbs(false);
+    // Bullet's hook is process-wide; every world installs the same function.
+    gContactAddedCallback = &PhysicsWorld::OnMeshContact;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -334,6 +341,8 @@ void PhysicsWorld::Step(float step, std::vector<TriggerEvent>& events) {
         SyncCollider(*record);
     for (auto& [serial, record] : bodies_)
         SyncBody(*record);
+    if (seams_dirty_)
+        UpdateSeams();
 
     // No sub-stepping: the frame loop already hands out fixed steps.
     world_->stepSimulation(step, 0, step);
@@ -454,8 +463,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
 
     if (record.in_world && record.added_as_trigger != collider.is_trigger)
         RemoveFromWorld(record);
-    if (record.in_world)
-        return;  // its pose follows after the step
+    if (record.in_world) {
+        PushStaticPose(record, false);
+        return;
+    }
     if (!record.object)
         record.object = std::make_unique<btCollisionObject>();
     btCollisionObject& bt_object = *record.object;
@@ -464,6 +475,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.is_trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (record.mesh_array)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // see OnMeshContact
     bt_object.setCollisionFlags(flags);
     // Not active: Bullet then leaves its bounding box alone each step (PushStaticPose
     // updates it when the object moves); static objects are never woken.
@@ -478,6 +491,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     }
     record.in_world = true;
     record.added_as_trigger = collider.is_trigger;
+    if (record.mesh_array && !collider.is_trigger)
+        seams_dirty_ = true;
 }
 
 void PhysicsWorld::BuildShape(ColliderRecord& record) {
@@ -510,8 +525,7 @@ void PhysicsWorld::BuildShape(ColliderRecord& record) {
                                  std::fabs(key.size.z * s.z) * 0.5f);
             auto box = std::make_unique<btBoxShape>(half);
             // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-            box->setMargin(
-                std::min(box->getMargin(), half.minAxis() == 0 ? 0.0f : half[half.minAxis()]));
+            box->setMargin(std::min(box->getMargin(), half[half.minAxis()]));
             record.shape = std::move(box);
             break;
         }
@@ -584,8 +598,11 @@ void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
     if (record.in_world)
         WakeBodiesNear(record);  // around the old place
     record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
-    if (record.in_world)
+    if (record.in_world) {
         world_->updateSingleAabb(record.object.get());
+        if (record.mesh_array && !record.added_as_trigger)
+            seams_dirty_ = true;
+    }
     WakeBodiesNear(record);
 }
 
@@ -608,6 +625,8 @@ void PhysicsWorld::WakeBodiesNear(const ColliderRecord& record) {
 void PhysicsWorld::RemoveFromWorld(ColliderRecord& record) {
     if (!record.in_world)
         return;
+    if (record.mesh_array && !record.added_as_trigger)
+        seams_dirty_ = true;
     WakeBodiesNear(record);
     world_->removeCollisionObject(record.object.get());
     record.in_world = false;
@@ -878,6 +897,177 @@ void PhysicsWorld::FindContacts(ColliderRecord& trigger, std::vector<std::uint64
     }
     std::sort(contacts.begin(), contacts.end());
     contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+}
+
+// [seams]
+// Road pieces are separate meshes laid end to end, each a closed box, and the
+// coupling welds one piece's back face exactly onto the previous piece's front
+// face. Bullet treats each mesh on its own: a body sliding over a seam catches the
+// next piece's back edge or its welded end face, and the narrow phase answers with
+// normals that lean backwards, which kick the body up. Two measures make seams
+// smooth: triangles welded face to face onto another static mesh (every corner on
+// a coplanar triangle of it that faces the other way) take no contacts, and every
+// other contact with a static mesh's triangle takes the triangle's face normal,
+// turned towards the body's centre, with the depth of the body's contact point
+// below that face (what engines do for edges that should not catch).
+
+namespace {
+
+struct WorldTriangle {
+    btVector3 a, b, c;
+    btVector3 normal;  // unit, (b − a) × (c − a)
+    btVector3 centre;
+};
+
+bool IsInside(const btVector3& p, const WorldTriangle& t) {
+    // Barycentric test in the triangle's plane, with a little slack for rounding.
+    const btVector3 e0 = t.b - t.a, e1 = t.c - t.a, d = p - t.a;
+    const btScalar d00 = e0.dot(e0), d01 = e0.dot(e1), d11 = e1.dot(e1);
+    const btScalar d20 = d.dot(e0), d21 = d.dot(e1);
+    const btScalar denominator = d00 * d11 - d01 * d01;
+    if (denominator <= 0)
+        return false;
+    const btScalar v = (d11 * d20 - d01 * d21) / denominator;
+    const btScalar w = (d00 * d21 - d01 * d20) / denominator;
+    constexpr btScalar kSlack = 1e-4f;
+    return v >= -kSlack && w >= -kSlack && v + w <= 1 + kSlack;
+}
+
+bool FacesOnto(const WorldTriangle& t, const WorldTriangle& u) {
+    constexpr btScalar kPlaneTolerance = 2e-3f;
+    return t.normal.dot(u.normal) < -0.999f &&
+           std::fabs((t.centre - u.a).dot(u.normal)) < kPlaneTolerance;
+}
+
+// Whether every corner of `t` lies on a triangle of `others` that faces it in the
+// same plane: `t` is covered by the other mesh's face.
+bool IsWeldedOnto(const WorldTriangle& t, const std::vector<WorldTriangle>& others) {
+    for (const btVector3* corner : {&t.a, &t.b, &t.c}) {
+        bool covered = false;
+        for (const WorldTriangle& u : others) {
+            if (FacesOnto(t, u) && IsInside(*corner, u)) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::UpdateSeams() {
+    seams_dirty_ = false;
+    struct StaticMesh {
+        ColliderRecord* record;
+        std::vector<WorldTriangle> triangles;
+        btVector3 low, high;
+    };
+    std::vector<StaticMesh> meshes;
+    for (auto& [serial, record] : colliders_) {
+        if (!record->in_world || record->added_as_trigger || !record->mesh_array)
+            continue;
+        const btTransform& placement = record->object->getWorldTransform();
+        const auto& v = record->mesh_vertices;
+        const auto& indices = record->mesh_indices;
+        StaticMesh mesh{record.get(), {}, {}, {}};
+        record->shape->getAabb(placement, mesh.low, mesh.high);
+        mesh.triangles.reserve(indices.size() / 3);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            auto corner = [&](std::size_t k) {
+                const auto at = static_cast<std::size_t>(indices[i + k]) * 3;
+                return placement * btVector3(v[at], v[at + 1], v[at + 2]);
+            };
+            WorldTriangle t{corner(0), corner(1), corner(2), {}, {}};
+            t.normal = (t.b - t.a).cross(t.c - t.a);
+            t.centre = (t.a + t.b + t.c) / 3;
+            // Degenerate triangles are never welded.
+            t.normal = t.normal.length2() > 1e-12f ? t.normal.normalized() : btVector3(0, 0, 0);
+            mesh.triangles.push_back(t);
+        }
+        record->seam_triangles.assign(mesh.triangles.size(), 0);
+        meshes.push_back(std::move(mesh));
+    }
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        for (std::size_t j = i + 1; j < meshes.size(); ++j) {
+            StaticMesh& x = meshes[i];
+            StaticMesh& y = meshes[j];
+            if (!TestAabbAgainstAabb2(x.low - slack, x.high + slack, y.low, y.high))
+                continue;
+            for (std::size_t t = 0; t < x.triangles.size(); ++t) {
+                if (IsWeldedOnto(x.triangles[t], y.triangles))
+                    x.record->seam_triangles[t] = 1;
+            }
+            for (std::size_t u = 0; u < y.triangles.size(); ++u) {
+                if (IsWeldedOnto(y.triangles[u], x.triangles))
+                    y.record->seam_triangles[u] = 1;
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::OnMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                                 int index_a, const btCollisionObjectWrapper* b, int, int index_b) {
+    const bool a_is_triangle = a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+    const bool b_is_triangle = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+    if (a_is_triangle == b_is_triangle)
+        return false;
+    const btCollisionObjectWrapper& triangle_side = a_is_triangle ? *a : *b;
+    const btCollisionObjectWrapper& body_side = a_is_triangle ? *b : *a;
+    const int index = a_is_triangle ? index_a : index_b;
+    const auto* record =
+        static_cast<const ColliderRecord*>(triangle_side.getCollisionObject()->getUserPointer());
+    if (record == nullptr || !record->mesh_array)
+        return false;
+
+    // The manifold's normal points from B towards A.
+    const btVector3 towards_body = b_is_triangle ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    const btVector3 body_point =
+        b_is_triangle ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+    btVector3 normal = towards_body;
+    btScalar distance;
+    if (index >= 0 && static_cast<std::size_t>(index) < record->seam_triangles.size() &&
+        record->seam_triangles[static_cast<std::size_t>(index)] != 0) {
+        // A welded face: push the point far apart so the solver leaves it alone and the
+        // next refresh of the manifold drops it.
+        distance = 1000.0f;
+        point.m_appliedImpulse = 0;
+        point.m_appliedImpulseLateral1 = 0;
+        point.m_appliedImpulseLateral2 = 0;
+    } else {
+        const auto& triangle =
+            static_cast<const btTriangleShape&>(*triangle_side.getCollisionShape());
+        const btTransform& placement = triangle_side.getWorldTransform();
+        const btVector3 v0 = placement * triangle.m_vertices1[0];
+        btVector3 face = (placement * triangle.m_vertices1[1] - v0)
+                             .cross(placement * triangle.m_vertices1[2] - v0);
+        if (face.length2() < 1e-12f)
+            return false;
+        face.normalize();
+        const btScalar centre_side =
+            (body_side.getCollisionObject()->getWorldTransform().getOrigin() - v0).dot(face);
+        if (centre_side == 0)
+            return false;
+        normal = centre_side > 0 ? face : -face;
+        distance = (body_point - v0).dot(normal);
+    }
+    const btVector3 triangle_point = body_point - normal * distance;
+    const btVector3 local =
+        triangle_side.getCollisionObject()->getWorldTransform().invXform(triangle_point);
+    point.m_distance1 = distance;
+    if (b_is_triangle) {
+        point.m_normalWorldOnB = normal;
+        point.m_positionWorldOnB = triangle_point;
+        point.m_localPointB = local;
+    } else {
+        point.m_normalWorldOnB = -normal;
+        point.m_positionWorldOnA = triangle_point;
+        point.m_localPointA = local;
+    }
+    return true;
 }
 
 }  // namespace platform

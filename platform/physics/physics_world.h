@@ -45,6 +45,8 @@
 #include "platform/vector3.h"
 
 class btBroadphaseInterface;
+class btManifoldPoint;
+struct btCollisionObjectWrapper;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
@@ -118,6 +120,11 @@ private:
     void DetachFromBody(ColliderRecord& record);
     void WriteBack(BodyRecord& record);
     void FindContacts(ColliderRecord& trigger, std::vector<std::uint64_t>& contacts);
+    void UpdateSeams();
+    // Bullet's contact-added hook for static triangle meshes (see physics_world.cpp).
+    static bool OnMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a,
+                              int index_a, const btCollisionObjectWrapper* b, int part_b,
+                              int index_b);
     BodyRecord* BodyOf(const GameObject& object) const;
     BodyRecord* RidingBodyOf(const GameObject& object) const;
 
@@ -127,6 +134,7 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Vector3 gravity_ = kDefaultGravity;
+    bool seams_dirty_ = false;
 
     // Ordered by serial: the order in which everything is synced, stepped and reported.
     std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders_;

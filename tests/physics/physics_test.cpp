@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -173,6 +174,31 @@ TEST_F(PhysicsTest, RotatedStaticBoxTiltsTheWayTheEngineRotationSays) {
         EXPECT_EQ(p.z, 0.0f);
         Destroy(ball->GetGameObjectHandle());
     }
+}
+
+TEST_F(PhysicsTest, CarSlidesOverWeldedSeamsAndStopsAtAWall) {
+    for (int i = 0; i < 10; ++i)
+        MakeRoadPiece("piece", 10.0f * static_cast<float>(i), meshes);
+    // Taller than the road: its back face covers the last piece's front face, not
+    // the other way round, so it stays a wall.
+    auto wall = GameObject::Create("wall");
+    wall->GetTransform().SetPosition({0, 0, 100});
+    meshes.push_back(MakeBoxMesh({8, 3, 10}));
+    wall->AddComponent<MeshCollider>()->shared_mesh = meshes.back();
+    auto car = MakeBody("car", {0, 1.0f, -3.0f});
+    car->GetGameObject().AddComponent<BoxCollider>()->size = {2, 1, 4};
+    car->freeze_rotation = {true, true, true};
+    float low = 10, high = -10;
+    for (int frame = 0; frame < 200; ++frame) {
+        car->SetVelocity(car->GetTransform().GetForward() * 30.0f);
+        Frames(1);
+        const float y = car->GetTransform().GetPosition().y;
+        if (frame > 5)
+            low = std::min(low, y), high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, 1.0f, 0.01f);
+    EXPECT_NEAR(high, 1.0f, 0.01f);
+    EXPECT_NEAR(car->GetTransform().GetPosition().z, 93.0f, 0.7f);  // its front at the wall
 }
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndBadMassIsRefused) {
@@ -351,6 +377,8 @@ TEST_F(PhysicsTest, MovingAStaticColliderMovesItAndWakesWhatRestsOnIt) {
     box->GetGameObject().AddComponent<BoxCollider>();
     Frames(200);  // long enough for the box to fall asleep
     road->GetTransform().SetPosition({0, -2.0f, 0});
+    Frames(1);  // the step already sees the road gone from under the box
+    EXPECT_NEAR(box->GetVelocity().y, -9.81f * kStep, 1e-5f);
     Frames(100);
     EXPECT_NEAR(box->GetTransform().GetPosition().y, -1.0f, 0.03f);
 }
