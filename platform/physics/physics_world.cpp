@@ -164,6 +164,9 @@ ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vector3 scale) {
 
 struct PhysicsWorld::ColliderRecord {
     Collider* collider = nullptr;
+    // A component keeps its object, and an object its transform, for life.
+    const GameObject* owner = nullptr;
+    Transform* transform = nullptr;
     Handle<Collider> handle;
     std::uint64_t serial = 0;
     ShapeKind kind = ShapeKind::NONE;
@@ -186,6 +189,8 @@ struct PhysicsWorld::ColliderRecord {
     bool in_world = false;
     bool added_as_trigger = false;
     std::uint64_t pose_stamp = 0;
+    // Below another object or on a body's object: a step may move it.
+    bool may_follow_bodies = false;
 
     // Part of this body's compound shape.
     BodyRecord* body = nullptr;
@@ -269,6 +274,8 @@ void PhysicsWorld::Add(Component& component, std::uint64_t serial) {
     if (auto* collider = dynamic_cast<Collider*>(&component)) {
         auto record = std::make_unique<ColliderRecord>();
         record->collider = collider;
+        record->owner = &collider->GetGameObject();
+        record->transform = &collider->GetTransform();
         record->handle = Handle<Collider>::Of(*collider);
         record->serial = serial;
         record->kind = KindOf(*collider);
@@ -351,7 +358,7 @@ void PhysicsWorld::Step(float step, std::vector<TriggerEvent>& events) {
         WriteBack(*record);
     // Static colliders below a moving body follow it before triggers are tested.
     for (auto& [serial, record] : colliders_) {
-        if (record->in_world)
+        if (record->in_world && record->may_follow_bodies)
             PushStaticPose(*record, false);
     }
 
@@ -412,7 +419,7 @@ PhysicsWorld::BodyRecord* PhysicsWorld::RidingBodyOf(const GameObject& object) c
 
 void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    const GameObject& object = collider.GetGameObject();
+    const GameObject& object = *record.owner;
     if (collider.IsDestroyPending() || object.IsDestroyPending()) {
         // On its way out: treated as destroyed already (no exit events).
         if (record.taking_part || record.in_world) {
@@ -431,7 +438,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     bool taking_part =
         record.kind != ShapeKind::NONE && collider.IsActiveAndEnabled() && !object.IsTemplate();
     if (taking_part) {
-        const Transform& transform = collider.GetTransform();
+        const Transform& transform = *record.transform;
         if (const std::uint64_t stamp = PoseStamp(transform);
             stamp != record.scale_stamp || !record.has_key) {
             record.scale_stamp = stamp;
@@ -449,7 +456,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     }
     record.taking_part = taking_part;
 
-    BodyRecord* body = taking_part && !collider.is_trigger ? BodyOf(object) : nullptr;
+    BodyRecord* own_body = taking_part ? BodyOf(object) : nullptr;
+    BodyRecord* body = collider.is_trigger ? nullptr : own_body;
+    record.may_follow_bodies =
+        own_body != nullptr || record.transform->GetParentPointer() != nullptr;
     if (body != record.body)
         DetachFromBody(record);
     if (!taking_part || body != nullptr) {
@@ -588,7 +598,7 @@ void PhysicsWorld::BuildShape(ColliderRecord& record) {
 }
 
 void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
-    const Transform& transform = record.collider->GetTransform();
+    const Transform& transform = *record.transform;
     const std::uint64_t stamp = PoseStamp(transform);
     if (!force && stamp == record.pose_stamp)
         return;
@@ -883,13 +893,13 @@ void PhysicsWorld::FindContacts(ColliderRecord& trigger, std::vector<std::uint64
     ContactCollector collector;
     collector.self = trigger.object.get();
     world_->contactTest(trigger.object.get(), collector);
-    const GameObject& own_object = trigger.collider->GetGameObject();
+    const GameObject& own_object = *trigger.owner;
     const BodyRecord* riding = RidingBodyOf(own_object);
     for (void* pointer : collector.records) {
         const auto* other = static_cast<const ColliderRecord*>(pointer);
         if (other == &trigger || other->added_as_trigger)
             continue;
-        if (&other->collider->GetGameObject() == &own_object)
+        if (other->owner == &own_object)
             continue;
         if (riding != nullptr && other->body == riding)
             continue;

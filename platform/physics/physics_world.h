@@ -27,6 +27,13 @@
 // hidden, its mesh gone) is reported as an exit. A trigger that stops taking
 // part drops its set without events.
 //
+// Mesh contacts. Road pieces are separate meshes welded end to end. So that bodies
+// slide over the seams instead of catching on the next piece's edge, a triangle of
+// a static mesh collider whose corners all lie on a coplanar, opposite-facing
+// triangle of another static mesh collider (a welded face) takes no contacts, and
+// every other contact with a static mesh's triangle uses the triangle's face
+// normal, turned towards the body's centre. Exposed faces stay solid.
+//
 // Determinism: fixed steps, no clock, Bullet objects made and stepped in the
 // order of the components' serials, so the same scene and inputs give the same
 // poses bit for bit.
