@@ -17,20 +17,27 @@ namespace Pavix {
 
 namespace {
 
+// Failure texts are put together only when a lookup fails.
 template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const std::string& alias) {
+    std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
+    if (auto cast = std::dynamic_pointer_cast<Kind>(found)) {
+        return cast;
+    }
     return vexaPLY::CastObject<Kind>(
-        piece.SelectAbstractArtifact(alias),
-        "TrackPieceEditor.Setup(): abstract artifact \"" + alias + "\"");
+        found, "TrackPieceEditor.Setup(): abstract artifact \"" + alias + "\"");
 }
 
 template <class Kind>
 void Write(const vexaPLY::vPArtifact& artifact, const std::string& owner, const std::string& alias,
            typename Kind::ValueType value) {
+    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
+    if (auto* parameter = dynamic_cast<Kind*>(found.get())) {
+        parameter->SetValue(value);
+        return;
+    }
     vexaPLY::CastObject<Kind>(
-        artifact.SelectParameter(alias),
-        "TrackPieceEditor.Setup(): parameter \"" + alias + "\" of \"" + owner + "\"")
-        ->SetValue(value);
+        found, "TrackPieceEditor.Setup(): parameter \"" + alias + "\" of \"" + owner + "\"");
 }
 
 struct DistortionSettings {

@@ -40,19 +40,27 @@ constexpr const char* kWhere = "TrackPieceGenerator.Generate(): ";
 
 // [helpers]
 
+// The failure messages are only put together when a lookup fails: a piece makes
+// a dozen lookups, and building their texts up front costs more than the lookups.
 template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const std::string& alias,
                                  const char* whose) {
+    std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
+    if (auto cast = std::dynamic_pointer_cast<Kind>(found)) {
+        return cast;
+    }
     return vexaPLY::CastObject<Kind>(
-        piece.SelectAbstractArtifact(alias),
-        std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
+        found, std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
 }
 
 float FloatOf(const vexaPLY::vPArtifact& artifact, const std::string& owner,
               const std::string& alias) {
+    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
+    if (const auto* value = dynamic_cast<const Float*>(found.get())) {
+        return value->GetValue();
+    }
     return vexaPLY::CastObject<Float>(
-               artifact.SelectParameter(alias),
-               std::string(kWhere) + "parameter \"" + alias + "\" of \"" + owner + "\"")
+               found, std::string(kWhere) + "parameter \"" + alias + "\" of \"" + owner + "\"")
         ->GetValue();
 }
 

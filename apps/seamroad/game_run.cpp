@@ -1,0 +1,235 @@
+// Sections:
+//   [measures]  CPU clocks, percentiles, memory
+//   [services]  the engine with physics, device services and (optionally) the
+//               presentation, as one bundle
+//   [windowed]  RunWindowed
+//   [headless]  RunHeadless: the scripted press on Play and the report
+#include "apps/seamroad/game_run.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game_settings.h"
+#include "game/highscresteer.h"
+#include "game/ima_dumb_car.h"
+#include "game/menuscript.h"
+#include "game/pausee.h"
+#include "game/real_time_track.h"
+#include "game/scenes/game_scenes.h"
+#include "noise/lib_noise_plugin.h"
+#include "platform/ad_service.h"
+#include "platform/application.h"
+#include "platform/browser.h"
+#include "platform/device_services.h"
+#include "platform/engine.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/ui_button.h"
+#include "platform/log.h"
+#include "platform/mesh.h"
+#include "platform/physics/physics.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "random/mersenne_twister_plugin.h"
+#include "track/artifact_data_access.h"
+
+namespace seamroad_app {
+
+namespace {
+
+// [measures]
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+nlohmann::json Summary(std::vector<double> samples) {
+    nlohmann::json summary = {{"median", 0.0}, {"p99", 0.0}, {"max", 0.0}};
+    if (samples.empty())
+        return summary;
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double share) {
+        const auto index = static_cast<std::size_t>(
+            std::ceil(share * static_cast<double>(samples.size())) - 1.0);
+        return samples[std::min(index, samples.size() - 1)];
+    };
+    summary["median"] = at(0.5);
+    summary["p99"] = at(0.99);
+    summary["max"] = samples.back();
+    return summary;
+}
+
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
+// [services]
+
+struct GameServices {
+    platform::Engine engine;
+    platform::Physics physics{engine};
+    platform::DeviceServices services{engine, game::Settings(), platform::Advertising(),
+                                      platform::DefaultBrowser()};
+    std::unique_ptr<platform::gfx::Presentation> presentation;
+
+    GameServices(const SeamroadOptions& options, bool headless) {
+        game::scenes::GameSceneOptions scene_options;
+        scene_options.seed = options.seed;
+        scene_options.autopilot = options.autopilot;
+        scene_options.steer_off_after = static_cast<float>(options.steer_off_after);
+        game::scenes::RegisterGameScenes(engine.GetSceneManager(), scene_options);
+        if (!options.no_render) {
+            platform::gfx::PresentationOptions presentation_options;
+            presentation_options.window.width = options.width;
+            presentation_options.window.height = options.height;
+            presentation_options.window.headless = headless;
+            presentation_options.window.vsync = !headless;
+            presentation = std::make_unique<platform::gfx::Presentation>(engine,
+                                                                         presentation_options);
+        }
+        engine.GetSceneManager().LoadSceneNow(game::MENU_SCENE);
+    }
+};
+
+bool InScene(platform::Engine& engine, std::string_view name) {
+    return engine.GetSceneManager().GetActiveScene().GetName() == name;
+}
+
+}  // namespace
+
+// [windowed]
+
+int RunWindowed(const SeamroadOptions& options) {
+    GameServices game(options, false);
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && std::string_view(driver) == "offscreen") {
+        std::cerr << "seamroad: no display could be opened (only the offscreen driver "
+                     "answered); run with --headless to play without one\n";
+        return NO_DISPLAY_STATUS;
+    }
+    game.presentation->on_focus_lost = [&game] {
+        // A game left in the background waits in its pause menu.
+        if (InScene(game.engine, game::GAME_SCENE) && !game::IMADumbCar::IsCrashed() &&
+            !game::pausee::GameIsPaused) {
+            for (const auto& pause : game.engine.FindComponents<game::pausee>())
+                pause->pausegame();
+        }
+        game::Settings().Flush();
+    };
+    game.presentation->RunUntilQuit();
+    return 0;
+}
+
+// [headless]
+
+nlohmann::json RunHeadless(const SeamroadOptions& options) {
+    // Headless means no sound card either, unless the caller chose a driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::Application::ClearQuitRequest();
+    GameServices game(options, true);
+    platform::Engine& engine = game.engine;
+
+    constexpr float kStep = 1.0f / 60.0f;
+    const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds * 60.0));
+    const std::uint64_t spawned_before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+    const std::size_t spawn_samples_before = game::RealTimeTrack::GetStatistics().spawn_ms.size();
+
+    std::vector<double> frame_ms;
+    frame_ms.reserve(static_cast<std::size_t>(frames));
+    std::optional<std::uint64_t> menu_since;
+    bool play_pressed = false;
+    bool crashed = false;
+    std::optional<int> menu_best_score;
+    std::int32_t score = 0;
+    std::size_t max_live_pieces = 0;
+    std::size_t live_pieces = 0;
+    std::uint64_t frames_run = 0;
+
+    for (std::uint64_t frame = 0; frame < frames && !platform::Application::IsQuitRequested();
+         ++frame) {
+        if (game.presentation && !options.screenshot.empty() && frame + 1 == frames)
+            game.presentation->RequestScreenshot(options.screenshot);
+        const double started = ThreadCpuMilliseconds();
+        engine.RunFrame(kStep);
+        frame_ms.push_back(ThreadCpuMilliseconds() - started);
+        ++frames_run;
+
+        if (InScene(engine, game::MENU_SCENE)) {
+            if (!menu_since)
+                menu_since = frame;
+            for (const auto& menu : engine.FindComponents<game::menuscript>()) {
+                if (!menu->highscore.IsLive())
+                    continue;
+                try {
+                    menu_best_score = std::stoi(menu->highscore->GetText());
+                } catch (const std::exception&) {
+                }
+            }
+            // Half a second after the menu appeared, the Play button is pressed.
+            if (!options.stay_in_menu && !play_pressed && frame >= *menu_since + 30) {
+                for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
+                    if (button->label == "Play" && button->on_click) {
+                        button->on_click();
+                        play_pressed = true;
+                        break;
+                    }
+                }
+            }
+        } else if (InScene(engine, game::GAME_SCENE)) {
+            crashed = crashed || game::IMADumbCar::IsCrashed();
+            for (const auto& keeper : engine.FindComponents<game::highscresteer>())
+                score = keeper->GetScore();
+        }
+        live_pieces = engine.FindComponents<Pavix::ArtifactDataAccess>().size();
+        max_live_pieces = std::max(max_live_pieces, live_pieces);
+    }
+
+    const game::RealTimeTrack::Statistics& statistics = game::RealTimeTrack::GetStatistics();
+    const std::vector<double> spawn_ms(
+        statistics.spawn_ms.begin() + static_cast<std::ptrdiff_t>(spawn_samples_before),
+        statistics.spawn_ms.end());
+    nlohmann::json report = {
+        {"frames", frames_run},
+        {"game_seconds", engine.GetTime().GetTime()},
+        {"pieces_spawned", statistics.pieces_spawned - spawned_before},
+        {"max_live_pieces", max_live_pieces},
+        {"live_pieces_end", live_pieces},
+        {"crashed", crashed},
+        {"score", score},
+        {"best_score", game::Settings().GetInt(game::HIGHSCORE_KEY, 0)},
+        {"menu_best_score", menu_best_score ? nlohmann::json(*menu_best_score) : nullptr},
+        {"frame_ms", Summary(frame_ms)},
+        {"spawn_ms", Summary(spawn_ms)},
+        {"rss_mb", ResidentMegabytes()},
+        {"live_engine_meshes", platform::Mesh::LiveCount()},
+        {"plugin_random_generators", PRNG::MersenneTwisterPlugin::LiveGeneratorCount()},
+        {"plugin_noise_generators", Ovra::LibNoisePlugin::LiveGeneratorCount()},
+    };
+    if (game.presentation && !options.screenshot.empty())
+        report["screenshot"] = game.presentation->LastScreenshot().string();
+    game::Settings().Flush();
+    return report;
+}
+
+}  // namespace seamroad_app

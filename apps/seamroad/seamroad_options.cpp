@@ -1,0 +1,93 @@
+#include "apps/seamroad/seamroad_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <regex>
+
+namespace seamroad_app {
+
+namespace {
+
+constexpr const char* kVersion = "seamroad 0.1.0";
+
+struct Parser {
+    CLI::App app{"Seamroad: keep the car on an endless road that builds itself.", "seamroad"};
+    SeamroadOptions options;
+    std::string size = "1280x720";
+    std::string report;
+    std::string screenshot;
+
+    Parser() {
+        app.set_version_flag("--version", kVersion);
+        app.add_flag("--headless", options.headless,
+                     "Run offscreen with a fixed 1/60 s step and no waiting; presses Play "
+                     "half a second after the menu appears and writes a report");
+        app.add_option("--seconds", options.seconds,
+                       "Headless: how long to run, in seconds of unscaled frame time")
+            ->check(CLI::PositiveNumber);
+        app.add_option("--seed", options.seed, "The road's seed");
+        CLI::Option* autopilot =
+            app.add_flag("--autopilot", options.autopilot, "The car follows the road by itself");
+        app.add_option("--steer-off-after", options.steer_off_after,
+                       "With --autopilot: leave the road after this many seconds of driving")
+            ->check(CLI::NonNegativeNumber)
+            ->needs(autopilot);
+        app.add_flag("--stay-in-menu", options.stay_in_menu, "Headless: never press Play");
+        app.add_option("--report", report, "Headless: write the JSON report to this file");
+        app.add_option("--screenshot", screenshot, "Headless: write the last frame here (PNG)");
+        app.add_option("--size", size, "Window or frame size WxH")->capture_default_str();
+        app.add_flag("--no-render", options.no_render,
+                     "Headless: no window, renderer or GL context at all");
+    }
+};
+
+}  // namespace
+
+std::string Usage() { return Parser().app.help(); }
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    Parser parser;
+    ParsedCommandLine result;
+    result.usage = parser.app.help();
+    try {
+        parser.app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.text = parser.app.help();
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.text = std::string(kVersion) + "\n";
+        return result;
+    } catch (const CLI::ParseError& error) {
+        throw OptionError(error.what());
+    }
+    SeamroadOptions& options = parser.options;
+    const std::regex size_form(R"(([0-9]{2,5})x([0-9]{2,5}))");
+    std::smatch match;
+    if (!std::regex_match(parser.size, match, size_form))
+        throw OptionError("--size: expected WxH such as 1280x720, got \"" + parser.size + "\"");
+    options.width = std::stoi(match[1].str());
+    options.height = std::stoi(match[2].str());
+    if (options.width < 16 || options.height < 16 || options.width > 16384 ||
+        options.height > 16384)
+        throw OptionError("--size: each side must lie between 16 and 16384 pixels");
+    if (!std::isfinite(options.seconds))
+        throw OptionError("--seconds: must be a finite number of seconds");
+    options.report = parser.report;
+    options.screenshot = parser.screenshot;
+    if (!options.headless) {
+        for (const auto& [given, name] :
+             {std::pair{!parser.report.empty(), "--report"},
+              std::pair{!parser.screenshot.empty(), "--screenshot"},
+              std::pair{options.no_render, "--no-render"},
+              std::pair{options.stay_in_menu, "--stay-in-menu"}}) {
+            if (given)
+                throw OptionError(std::string(name) + " needs --headless");
+        }
+    }
+    if (options.no_render && !parser.screenshot.empty())
+        throw OptionError("--screenshot cannot be taken with --no-render");
+    result.options = options;
+    return result;
+}
+
+}  // namespace seamroad_app

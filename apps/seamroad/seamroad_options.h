@@ -1,0 +1,49 @@
+// The game program's command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace seamroad_app {
+
+struct SeamroadOptions {
+    bool headless = false;
+    /// Frames to run headless, in seconds of unscaled frame time (60 frames a second).
+    double seconds = 60.0;
+    std::uint64_t seed = 666;
+    bool autopilot = false;
+    /// Seconds of driving after which the autopilot leaves the road; < 0 never.
+    double steer_off_after = -1.0;
+    bool stay_in_menu = false;
+    std::filesystem::path report;
+    std::filesystem::path screenshot;
+    int width = 1280;
+    int height = 720;
+    bool no_render = false;
+};
+
+/// A command line that cannot be run; the message names the option.
+class OptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ParsedCommandLine {
+    SeamroadOptions options;
+    /// Text for stdout when --help or --version was asked (the program then ends).
+    std::optional<std::string> text;
+    /// The usage, for error messages.
+    std::string usage;
+};
+
+/// Parses argv. Throws OptionError (with the usage in `usage` of the error text) for
+/// an unknown option, a bad value or options that do not go together.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// The usage text.
+std::string Usage();
+
+}  // namespace seamroad_app
