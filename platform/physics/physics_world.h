@@ -11,13 +11,18 @@
 // (a mesh collider needs a live mesh with at least one triangle). A collider on
 // an object with a Rigidbody becomes part of that body unless it is a trigger;
 // any other collider is static: a fixed Bullet collision object that follows its
-// object's transform whenever the transform changes.
+// object's transform whenever the transform changes (before each step, and after
+// it for colliders that a body may have carried: those below another object or
+// on a body's object). Non-trigger colliders on child objects of a body are not
+// part of it; they follow it as static colliders.
 //
 // Triggers. After each step every taking-part trigger is tested against the
 // world with Bullet's narrow phase (btCollisionWorld::contactTest: the broad
 // phase finds the candidates, the exact shape-pair algorithms produce the
 // contact points) and counts as touching a collider when some contact point has
-// a distance of zero or less. Triggers do not see other triggers, nor the
+// a distance of zero or less (a trigger needs a convex shape: a box, sphere,
+// capsule or convex mesh; Bullet has no test between two triangle meshes).
+// Triggers do not see other triggers, nor the
 // colliders of their own object or of the body they ride on (the nearest body on
 // their object or above it). Each change of the touching set becomes an event:
 // first every exit, then every enter; within each, triggers in creation order and

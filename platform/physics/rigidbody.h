@@ -13,8 +13,8 @@
 // between steps teleports the body, keeping its velocity.
 //
 // A kinematic body is moved by its transform only; velocities and forces given
-// to it are dropped. A mass that is not positive and finite keeps the body out
-// of the simulation (logged once, naming the object).
+// to it are dropped, and GetVelocity answers the velocity of its last move. A mass that is not
+// positive and finite keeps the body out of the simulation (logged once, naming the object).
 #pragma once
 
 #include "platform/component.h"

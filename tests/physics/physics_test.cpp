@@ -201,6 +201,82 @@ TEST_F(PhysicsTest, CarSlidesOverWeldedSeamsAndStopsAtAWall) {
     EXPECT_NEAR(car->GetTransform().GetPosition().z, 93.0f, 0.7f);  // its front at the wall
 }
 
+TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAxisAndScale) {
+    struct Case {
+        const char* name;
+        void (*make)(GameObject& object, std::vector<Handle<Mesh>>& meshes);
+        Vector3 inside;
+        Vector3 outside;
+    };
+    const Case kCases[] = {
+        {"box with a centre",
+         [](GameObject& o, auto&) {
+             auto box = o.AddComponent<BoxCollider>();
+             box->size = {2, 4, 6};
+             box->center = {1, 0, 0};
+         },
+         {1.8f, 1.8f, 2.8f},
+         {0, 2.2f, 0}},
+        {"box turned 90 about y",
+         [](GameObject& o, auto&) {
+             o.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+             o.AddComponent<BoxCollider>()->size = {2, 1, 6};
+         },
+         {2.8f, 0, 0},
+         {0, 0, 2.8f}},
+        {"sphere on a scaled object",
+         [](GameObject& o, auto&) {
+             o.GetTransform().SetLocalScale({2, 1, 1});
+             o.AddComponent<SphereCollider>();
+         },
+         {0, 0.9f, 0},
+         {0, 1.1f, 0}},
+        {"capsule along x",
+         [](GameObject& o, auto&) {
+             auto capsule = o.AddComponent<CapsuleCollider>();
+             capsule->direction = CapsuleDirection::X_AXIS;
+             capsule->height = 4;
+         },
+         {1.8f, 0, 0},
+         {0, 0, 0.7f}},
+        {"capsule along z with a centre",
+         [](GameObject& o, auto&) {
+             auto capsule = o.AddComponent<CapsuleCollider>();
+             capsule->direction = CapsuleDirection::Z_AXIS;
+             capsule->height = 4;
+             capsule->center = {0, 0, 1};
+         },
+         {0, 0, 2.8f},
+         {0, 0, -1.2f}},
+        {"convex mesh on a scaled object",
+         [](GameObject& o, auto& made) {
+             o.GetTransform().SetLocalScale({3, 3, 3});
+             made.push_back(MakeBoxMesh({2, 2, 2}));
+             auto hull = o.AddComponent<MeshCollider>();
+             hull->shared_mesh = made.back();
+             hull->convex = true;
+         },
+         {2.8f, 0, 0},
+         {3.3f, 0, 0}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto shape = GameObject::Create("shape");
+        c.make(*shape, meshes);
+        auto inside = MakeTrigger("inside", c.inside);
+        auto outside = MakeTrigger("outside", c.outside);
+        for (auto& probe : {inside, outside})
+            probe->GetComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+        Frames(1);
+        PhysicsWorld& world = physics.GetActiveWorld();
+        EXPECT_EQ(world.GetTriggerContacts(*inside->GetComponent<Collider>()).size(), 1u);
+        EXPECT_EQ(world.GetTriggerContacts(*outside->GetComponent<Collider>()).size(), 0u);
+        for (auto& object : {shape, inside, outside})
+            Destroy(object);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndBadMassIsRefused) {
     auto kinematic = MakeBody("platform", {0, 0, 0});
     kinematic->is_kinematic = true;
@@ -213,6 +289,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndBadMassIsRefused) {
         Frames(1);
     }
     EXPECT_NEAR(kinematic->GetTransform().GetPosition().y, 0.98f, 1e-6f);
+    EXPECT_NEAR(kinematic->GetVelocity().y, 1.0f, 1e-3f);  // 0.02 per step
     EXPECT_NEAR(rider->GetTransform().GetPosition().y, 0.98f + 1.0f, 0.05f);
 
     CapturedLog captured;
