@@ -929,8 +929,22 @@ struct WorldTriangle {
     btVector3 centre;
 };
 
-bool IsInside(const btVector3& p, const WorldTriangle& t) {
-    // Barycentric test in the triangle's plane, with a little slack for rounding.
+// Rounding of world coordinates grows with their size; so does the tolerance.
+btScalar ToleranceAt(const btVector3& p) {
+    const btScalar size = std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
+    return 2e-3f + 2e-6f * size;
+}
+
+btScalar DistanceToSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar length2 = ab.length2();
+    const btScalar t =
+        length2 > 0 ? std::clamp((p - a).dot(ab) / length2, btScalar(0), btScalar(1)) : 0;
+    return (p - (a + ab * t)).length();
+}
+
+// Whether `p`, a point in the plane of `t`, lies on `t` or within `tolerance` of it.
+bool IsOn(const btVector3& p, const WorldTriangle& t, btScalar tolerance) {
     const btVector3 e0 = t.b - t.a, e1 = t.c - t.a, d = p - t.a;
     const btScalar d00 = e0.dot(e0), d01 = e0.dot(e1), d11 = e1.dot(e1);
     const btScalar d20 = d.dot(e0), d21 = d.dot(e1);
@@ -939,23 +953,22 @@ bool IsInside(const btVector3& p, const WorldTriangle& t) {
         return false;
     const btScalar v = (d11 * d20 - d01 * d21) / denominator;
     const btScalar w = (d00 * d21 - d01 * d20) / denominator;
-    constexpr btScalar kSlack = 1e-4f;
-    return v >= -kSlack && w >= -kSlack && v + w <= 1 + kSlack;
+    if (v >= 0 && w >= 0 && v + w <= 1)
+        return true;
+    return std::min({DistanceToSegment(p, t.a, t.b), DistanceToSegment(p, t.b, t.c),
+                     DistanceToSegment(p, t.c, t.a)}) <= tolerance;
 }
 
-bool FacesOnto(const WorldTriangle& t, const WorldTriangle& u) {
-    constexpr btScalar kPlaneTolerance = 2e-3f;
-    return t.normal.dot(u.normal) < -0.999f &&
-           std::fabs((t.centre - u.a).dot(u.normal)) < kPlaneTolerance;
-}
-
-// Whether every corner of `t` lies on a triangle of `others` that faces it in the
-// same plane: `t` is covered by the other mesh's face.
+// Whether every corner of `t` lies on a triangle of `others` in the same plane that
+// faces the other way: `t` is covered by the other mesh's face.
 bool IsWeldedOnto(const WorldTriangle& t, const std::vector<WorldTriangle>& others) {
+    const btScalar tolerance = ToleranceAt(t.centre);
     for (const btVector3* corner : {&t.a, &t.b, &t.c}) {
         bool covered = false;
         for (const WorldTriangle& u : others) {
-            if (FacesOnto(t, u) && IsInside(*corner, u)) {
+            if (t.normal.dot(u.normal) < -0.999f &&
+                std::fabs((*corner - u.a).dot(u.normal)) <= tolerance &&
+                IsOn(*corner, u, tolerance)) {
                 covered = true;
                 break;
             }
