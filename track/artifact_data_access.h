@@ -35,10 +35,9 @@ public:
     /// Starts holding the artifact (see above); nothing without one.
     void HoldArtifact() { holder_ = GetArtifact(); }
 
-    /// A clone does not hold the original's artifact.
+    /// A clone belongs to no artifact: an artifact is bound to one scene object.
     ArtifactDataAccess() = default;
-    ArtifactDataAccess(const ArtifactDataAccess& other)
-        : CloneableComponent(other), artifact(other.artifact) {}
+    ArtifactDataAccess(const ArtifactDataAccess& other) : CloneableComponent(other) {}
 
 private:
     std::shared_ptr<PXArtifact> holder_;

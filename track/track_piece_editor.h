@@ -59,6 +59,10 @@ public:
 
     /// Terminates the linked piece; nothing when Setup never ran.
     void OnDestroy() override;
+
+    /// A clone of a piece's scene object links to the clone's own
+    /// ArtifactDataAccess, never to the original piece.
+    void RemapReferences(const platform::CloneMap& map) override { artifact = map.Map(artifact); }
 };
 
 }  // namespace Pavix

@@ -79,8 +79,12 @@ void WriteGltf(const SampledRoad& road, std::ostream& out) {
             uv.insert(uv.end(), {t.x, t.y});
         }
         for (std::size_t kind = 0; kind < 6; ++kind) {
-            for (std::int32_t index : p.triangles[kind]) {
-                indices[kind].push_back(base + static_cast<std::uint32_t>(index));
+            // Reversed order: negating z mirrors the road (see road_writers.h).
+            const auto& list = p.triangles[kind];
+            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+                for (const std::size_t corner : {0u, 2u, 1u}) {
+                    indices[kind].push_back(base + static_cast<std::uint32_t>(list[t + corner]));
+                }
             }
         }
         base += static_cast<std::uint32_t>(p.vertices.size());
@@ -93,54 +97,58 @@ void WriteGltf(const SampledRoad& road, std::ostream& out) {
     std::vector<unsigned char>& data = model.buffers[0].data;
     const std::size_t vertex_count = positions.size() / 3;
 
-    const int position_accessor =
-        AddAccessor(model,
-                    AddView(model, Append(data, positions), positions.size() * sizeof(float),
-                            TINYGLTF_TARGET_ARRAY_BUFFER),
-                    TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC3);
-    model.accessors[static_cast<std::size_t>(position_accessor)].minValues = {min[0], min[1],
-                                                                              min[2]};
-    model.accessors[static_cast<std::size_t>(position_accessor)].maxValues = {max[0], max[1],
-                                                                              max[2]};
-    const int normal_accessor =
-        AddAccessor(model,
-                    AddView(model, Append(data, normals), normals.size() * sizeof(float),
-                            TINYGLTF_TARGET_ARRAY_BUFFER),
-                    TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC3);
-    const int uv_accessor = AddAccessor(
-        model,
-        AddView(model, Append(data, uv), uv.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-        TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC2);
+    // glTF accessors may not be empty: an empty road is a scene with one empty node.
+    if (vertex_count > 0) {
+        const int position_accessor =
+            AddAccessor(model,
+                        AddView(model, Append(data, positions), positions.size() * sizeof(float),
+                                TINYGLTF_TARGET_ARRAY_BUFFER),
+                        TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC3);
+        model.accessors[static_cast<std::size_t>(position_accessor)].minValues = {min[0], min[1],
+                                                                                  min[2]};
+        model.accessors[static_cast<std::size_t>(position_accessor)].maxValues = {max[0], max[1],
+                                                                                  max[2]};
+        const int normal_accessor =
+            AddAccessor(model,
+                        AddView(model, Append(data, normals), normals.size() * sizeof(float),
+                                TINYGLTF_TARGET_ARRAY_BUFFER),
+                        TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC3);
+        const int uv_accessor =
+            AddAccessor(model,
+                        AddView(model, Append(data, uv), uv.size() * sizeof(float),
+                                TINYGLTF_TARGET_ARRAY_BUFFER),
+                        TINYGLTF_COMPONENT_TYPE_FLOAT, vertex_count, TINYGLTF_TYPE_VEC2);
 
-    tinygltf::Mesh mesh;
-    mesh.name = "road";
-    for (std::size_t kind = 0; kind < 6; ++kind) {
-        tinygltf::Material material;
-        material.name = FACE_KINDS[kind];
-        material.pbrMetallicRoughness.baseColorFactor = {kColours[kind][0], kColours[kind][1],
-                                                         kColours[kind][2], 1.0};
-        material.pbrMetallicRoughness.metallicFactor = 0.0;
-        material.pbrMetallicRoughness.roughnessFactor = 0.8;
-        model.materials.push_back(material);
-        if (indices[kind].empty()) {
-            continue;  // glTF accessors may not be empty
+        tinygltf::Mesh mesh;
+        mesh.name = "road";
+        for (std::size_t kind = 0; kind < 6; ++kind) {
+            tinygltf::Material material;
+            material.name = FACE_KINDS[kind];
+            material.pbrMetallicRoughness.baseColorFactor = {kColours[kind][0], kColours[kind][1],
+                                                             kColours[kind][2], 1.0};
+            material.pbrMetallicRoughness.metallicFactor = 0.0;
+            material.pbrMetallicRoughness.roughnessFactor = 0.8;
+            model.materials.push_back(material);
+            if (indices[kind].empty()) {
+                continue;  // glTF accessors may not be empty
+            }
+            tinygltf::Primitive primitive;
+            primitive.attributes["POSITION"] = position_accessor;
+            primitive.attributes["NORMAL"] = normal_accessor;
+            primitive.attributes["TEXCOORD_0"] = uv_accessor;
+            primitive.indices = AddAccessor(model,
+                                            AddView(model, Append(data, indices[kind]),
+                                                    indices[kind].size() * sizeof(std::uint32_t),
+                                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                            indices[kind].size(), TINYGLTF_TYPE_SCALAR);
+            primitive.material = static_cast<int>(kind);
+            primitive.mode = TINYGLTF_MODE_TRIANGLES;
+            mesh.primitives.push_back(primitive);
         }
-        tinygltf::Primitive primitive;
-        primitive.attributes["POSITION"] = position_accessor;
-        primitive.attributes["NORMAL"] = normal_accessor;
-        primitive.attributes["TEXCOORD_0"] = uv_accessor;
-        primitive.indices = AddAccessor(model,
-                                        AddView(model, Append(data, indices[kind]),
-                                                indices[kind].size() * sizeof(std::uint32_t),
-                                                TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, indices[kind].size(),
-                                        TINYGLTF_TYPE_SCALAR);
-        primitive.material = static_cast<int>(kind);
-        primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        mesh.primitives.push_back(primitive);
-    }
-    if (!mesh.primitives.empty()) {
-        model.meshes.push_back(mesh);
+        if (!mesh.primitives.empty()) {
+            model.meshes.push_back(mesh);
+        }
     }
     tinygltf::Node node;
     node.name = "road";

@@ -91,7 +91,9 @@ void WriteObj(const SampledRoad& road, std::ostream& out) {
             const auto& list = p.triangles[kind];
             for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
                 out << 'f';
-                for (std::size_t corner = 0; corner < 3; ++corner) {
+                // Negating z mirrors the road, so each triangle's order is reversed to
+                // keep it facing outward.
+                for (const std::size_t corner : {0u, 2u, 1u}) {
                     const std::size_t index = base + static_cast<std::size_t>(list[t + corner]);
                     out << ' ' << index;
                     if (uv || normals) {

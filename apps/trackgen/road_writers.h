@@ -3,7 +3,8 @@
 //         (piece-local and world), and the road's digest.
 //   OBJ, glTF: the road's world-space mesh with one material group per face
 //         kind (front, back, left, right, upper, bottom), in right-handed axes
-//         (z negated; triangles keep their order, so they face outward).
+//         (z negated and each triangle's order reversed, so that triangles still
+//         face outward, counter-clockwise seen from outside).
 #pragma once
 
 #include <ostream>

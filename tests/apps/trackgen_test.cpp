@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -140,12 +141,38 @@ TEST(Trackgen, MeshFormatsCarryOneGroupPerFaceKind) {
     const Outcome obj = Trackgen({"--pieces", "4", "--format", "obj"});
     ASSERT_EQ(obj.status, 0) << obj.err;
     std::istringstream lines(obj.out);
-    std::size_t faces = 0, groups = 0, vertices = 0;
+    std::size_t faces = 0, groups = 0, vertices = 0, outward = 0;
+    std::vector<std::array<double, 3>> v, vn;
     for (std::string line; std::getline(lines, line);) {
-        faces += line.rfind("f ", 0) == 0;
-        groups += line.rfind("usemtl ", 0) == 0;
-        vertices += line.rfind("v ", 0) == 0;
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "v" || kind == "vn") {
+            std::array<double, 3> xyz{};
+            words >> xyz[0] >> xyz[1] >> xyz[2];
+            (kind == "v" ? v : vn).push_back(xyz);
+        }
+        faces += kind == "f";
+        groups += kind == "usemtl";
+        vertices += kind == "v";
+        if (kind == "f") {
+            // Counter-clockwise seen from outside: (b - a) x (c - a) along the normal.
+            std::size_t index[3];
+            for (std::size_t& i : index) {
+                std::string corner;
+                words >> corner;
+                i = std::stoul(corner.substr(0, corner.find('/'))) - 1;
+            }
+            const auto &a = v[index[0]], &b = v[index[1]], &c = v[index[2]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                     u[0] * w[1] - u[1] * w[0]};
+            const auto& n = vn[index[0]];
+            outward += cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] > 0;
+        }
     }
+    EXPECT_EQ(outward, faces);
     EXPECT_EQ(faces, 4u * 12u);
     EXPECT_EQ(groups, 6u);
     EXPECT_EQ(vertices, 4u * 24u);

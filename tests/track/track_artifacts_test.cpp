@@ -66,6 +66,17 @@ TEST_F(TrackArtifacts, ConstructionAddsTheFourArtifactsAndClonesTheTemplate) {
     ExpectFreshTrack(*piece);
     EXPECT_EQ(piece->scene_object->GetComponent<ArtifactDataAccess>()->GetArtifact(), piece);
     ExpectFreshTrack(*Create<DinamicTrack>());
+
+    // A copy of a piece's scene object belongs to no piece, and ending it leaves the
+    // piece alone.
+    piece->scene_object->GetComponent<TrackPieceEditor>()->Setup();
+    const auto copy = GameObject::Instantiate(piece->scene_object);
+    EXPECT_EQ(copy->GetComponent<ArtifactDataAccess>()->artifact, nullptr);
+    EXPECT_EQ(copy->GetComponent<TrackPieceEditor>()->artifact,
+              copy->GetComponent<ArtifactDataAccess>());
+    platform::Destroy(copy);
+    engine.RunFrame(0.0f);
+    EXPECT_TRUE(piece->scene_object.IsLive());
 }
 
 TEST_F(TrackArtifacts, ConstructionFailsWithoutTheRegistryOrTheTemplate) {
