@@ -501,7 +501,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     }
     record.in_world = true;
     record.added_as_trigger = collider.is_trigger;
-    if (record.mesh_array && !collider.is_trigger)
+    if (IsSeamSurface(record))
         seams_dirty_ = true;
 }
 
@@ -610,7 +610,7 @@ void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
     record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
     if (record.in_world) {
         world_->updateSingleAabb(record.object.get());
-        if (record.mesh_array && !record.added_as_trigger)
+        if (IsSeamSurface(record))
             seams_dirty_ = true;
     }
     WakeBodiesNear(record);
@@ -635,7 +635,7 @@ void PhysicsWorld::WakeBodiesNear(const ColliderRecord& record) {
 void PhysicsWorld::RemoveFromWorld(ColliderRecord& record) {
     if (!record.in_world)
         return;
-    if (record.mesh_array && !record.added_as_trigger)
+    if (IsSeamSurface(record))
         seams_dirty_ = true;
     WakeBodiesNear(record);
     world_->removeCollisionObject(record.object.get());
@@ -983,53 +983,89 @@ bool IsWeldedOnto(const WorldTriangle& t, const std::vector<WorldTriangle>& othe
 
 void PhysicsWorld::UpdateSeams() {
     seams_dirty_ = false;
-    struct StaticMesh {
+    // Static triangle meshes (whose welded triangles are marked) and static boxes
+    // (whose faces may cover a mesh's face, like a start pad before the road).
+    struct Surface {
         ColliderRecord* record;
+        bool marks;
         std::vector<WorldTriangle> triangles;
         btVector3 low, high;
     };
-    std::vector<StaticMesh> meshes;
+    auto add_triangle = [](Surface& surface, const btVector3& a, const btVector3& b,
+                           const btVector3& c) {
+        WorldTriangle t{a, b, c, (b - a).cross(c - a), (a + b + c) / 3};
+        // Degenerate triangles are never welded.
+        t.normal = t.normal.length2() > 1e-12f ? t.normal.normalized() : btVector3(0, 0, 0);
+        surface.triangles.push_back(t);
+    };
+    std::vector<Surface> surfaces;
     for (auto& [serial, record] : colliders_) {
-        if (!record->in_world || record->added_as_trigger || !record->mesh_array)
+        if (!IsSeamSurface(*record))
             continue;
         const btTransform& placement = record->object->getWorldTransform();
-        const auto& v = record->mesh_vertices;
-        const auto& indices = record->mesh_indices;
-        StaticMesh mesh{record.get(), {}, {}, {}};
-        record->shape->getAabb(placement, mesh.low, mesh.high);
-        mesh.triangles.reserve(indices.size() / 3);
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            auto corner = [&](std::size_t k) {
-                const auto at = static_cast<std::size_t>(indices[i + k]) * 3;
-                return placement * btVector3(v[at], v[at + 1], v[at + 2]);
+        Surface surface{record.get(), record->mesh_array != nullptr, {}, {}, {}};
+        record->shape->getAabb(placement, surface.low, surface.high);
+        if (surface.marks) {
+            const auto& v = record->mesh_vertices;
+            const auto& indices = record->mesh_indices;
+            auto corner = [&](std::size_t at) {
+                const auto i = static_cast<std::size_t>(indices[at]) * 3;
+                return placement * btVector3(v[i], v[i + 1], v[i + 2]);
             };
-            WorldTriangle t{corner(0), corner(1), corner(2), {}, {}};
-            t.normal = (t.b - t.a).cross(t.c - t.a);
-            t.centre = (t.a + t.b + t.c) / 3;
-            // Degenerate triangles are never welded.
-            t.normal = t.normal.length2() > 1e-12f ? t.normal.normalized() : btVector3(0, 0, 0);
-            mesh.triangles.push_back(t);
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+                add_triangle(surface, corner(i), corner(i + 1), corner(i + 2));
+            record->seam_triangles.assign(surface.triangles.size(), 0);
+        } else {
+            const btVector3 h =
+                static_cast<const btBoxShape&>(*record->shape).getHalfExtentsWithMargin();
+            auto corner = [&](int x, int y, int z) {
+                return placement * btVector3(x * h.x(), y * h.y(), z * h.z());
+            };
+            // Two triangles per face, wound so that their normals point outwards.
+            for (int axis = 0; axis < 3; ++axis) {
+                for (int side : {-1, 1}) {
+                    btVector3 q[4];
+                    const int u[4] = {-1, 1, 1, -1}, w[4] = {-1, -1, 1, 1};
+                    for (int k = 0; k < 4; ++k) {
+                        const int c[3] = {axis == 0 ? side : u[k],
+                                          axis == 1 ? side : (axis == 0 ? u[k] : w[k]),
+                                          axis == 2 ? side : w[k]};
+                        q[k] = corner(c[0], c[1], c[2]);
+                    }
+                    const btVector3 outward = placement.getBasis().getColumn(axis) * btScalar(side);
+                    const bool flip = (q[1] - q[0]).cross(q[2] - q[0]).dot(outward) < 0;
+                    add_triangle(surface, q[0], flip ? q[2] : q[1], flip ? q[1] : q[2]);
+                    add_triangle(surface, q[0], flip ? q[3] : q[2], flip ? q[2] : q[3]);
+                }
+            }
         }
-        record->seam_triangles.assign(mesh.triangles.size(), 0);
-        meshes.push_back(std::move(mesh));
+        surfaces.push_back(std::move(surface));
     }
-    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        for (std::size_t j = i + 1; j < meshes.size(); ++j) {
-            StaticMesh& x = meshes[i];
-            StaticMesh& y = meshes[j];
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        for (std::size_t j = i + 1; j < surfaces.size(); ++j) {
+            Surface& x = surfaces[i];
+            Surface& y = surfaces[j];
+            if (!x.marks && !y.marks)
+                continue;
+            const btScalar tolerance = std::max(ToleranceAt(x.low), ToleranceAt(x.high));
+            const btVector3 slack(tolerance, tolerance, tolerance);
             if (!TestAabbAgainstAabb2(x.low - slack, x.high + slack, y.low, y.high))
                 continue;
-            for (std::size_t t = 0; t < x.triangles.size(); ++t) {
+            for (std::size_t t = 0; x.marks && t < x.triangles.size(); ++t) {
                 if (IsWeldedOnto(x.triangles[t], y.triangles))
                     x.record->seam_triangles[t] = 1;
             }
-            for (std::size_t u = 0; u < y.triangles.size(); ++u) {
+            for (std::size_t u = 0; y.marks && u < y.triangles.size(); ++u) {
                 if (IsWeldedOnto(y.triangles[u], x.triangles))
                     y.record->seam_triangles[u] = 1;
             }
         }
     }
+}
+
+bool PhysicsWorld::IsSeamSurface(const ColliderRecord& record) {
+    return record.in_world && !record.added_as_trigger &&
+           (record.mesh_array != nullptr || record.kind == ShapeKind::BOX);
 }
 
 bool PhysicsWorld::OnMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,

@@ -133,6 +133,7 @@ private:
     void WriteBack(BodyRecord& record);
     void FindContacts(ColliderRecord& trigger, std::vector<std::uint64_t>& contacts);
     void UpdateSeams();
+    static bool IsSeamSurface(const ColliderRecord& record);
     // Bullet's contact-added hook for static triangle meshes (see physics_world.cpp).
     static bool OnMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a,
                               int index_a, const btCollisionObjectWrapper* b, int part_b,

@@ -213,6 +213,29 @@ TEST_F(PhysicsTest, CarSlidesOverWeldedSeamsAndStopsAtAWall) {
     }
 }
 
+TEST_F(PhysicsTest, CarDrivesFromABoxPadOntoTheRoad) {
+    for (int i = 0; i < 5; ++i)
+        MakeRoadPiece("piece", 10.0f * static_cast<float>(i), meshes);
+    auto pad = GameObject::Create("pad");
+    pad->GetTransform().SetPosition({0, 0, -25});
+    pad->AddComponent<BoxCollider>()->size = {8, 1, 40};
+    auto car = MakeBody("car", {0, 1.02f, -10.0f});
+    car->mass = 800;
+    car->GetGameObject().AddComponent<BoxCollider>()->size = {2, 1, 4};
+    car->freeze_rotation = {true, true, true};
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        car->SetVelocity(car->GetTransform().GetForward() * 30.0f);
+        Frames(1);
+        const float y = car->GetTransform().GetPosition().y;
+        if (frame > 5)
+            low = std::min(low, y), high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, 1.0f, 0.01f);
+    EXPECT_NEAR(high, 1.0f, 0.01f);
+    EXPECT_GT(car->GetTransform().GetPosition().z, 20.0f);
+}
+
 TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAxisAndScale) {
     struct Case {
         const char* name;

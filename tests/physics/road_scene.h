@@ -20,11 +20,12 @@ inline platform::Handle<platform::Mesh> MakeBoxMesh(platform::Vector3 size) {
     const Vector3 h = size * 0.5f;
     std::vector<Vector3> vertices;
     std::vector<std::int32_t> triangles;
-    // n: the face centre, u and w: half edges across the face.
+    // n: the face centre, u and w: half edges across the face; (b − a) × (c − a)
+    // of each triangle points outwards, as the block generator's faces do.
     auto face = [&](Vector3 n, Vector3 u, Vector3 w) {
         const auto base = static_cast<std::int32_t>(vertices.size());
         vertices.insert(vertices.end(), {n - u - w, n - u + w, n + u + w, n + u - w});
-        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     };
     face({h.x, 0, 0}, {0, h.y, 0}, {0, 0, h.z});
     face({-h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0});
