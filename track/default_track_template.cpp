@@ -12,7 +12,7 @@
 namespace Pavix {
 
 void ApplyGameTrackPieceValues(TrackPieceEditor& editor) {
-    editor.size = {10.0f, 3.0f, 5.0f};
+    editor.size = {10.0f, 3.0f, 50.0f};
     editor.quality = 1;
     editor.curvature_angle_range = {85.0f, 95.0f};
     editor.inclination_angle_range = {89.0f, 91.0f};

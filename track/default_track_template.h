@@ -19,7 +19,8 @@ class TrackPieceEditor;
 inline constexpr std::string_view TRACK_PIECE_TEMPLATE_NAME = "pfb_track_piece";
 
 /// Writes the values the game's track piece template carries over the editor's
-/// construction defaults: a 10 × 3 × 5 block whose curvature swings within
+/// construction defaults: a 10 × 3 × 50 block (long enough that a piece every
+/// half second stays ahead of the car) whose curvature swings within
 /// 85..95 degrees and whose inclination and tilt stay within 89..91 degrees, on
 /// slow noise (frequency 0.01, lacunarity 0.2, 3 octaves, persistance 1).
 void ApplyGameTrackPieceValues(TrackPieceEditor& editor);

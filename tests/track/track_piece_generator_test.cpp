@@ -268,7 +268,7 @@ TEST_F(TrackPieceGeneratorTest, GoldenRoads) {
         std::uint64_t seed;
         const char* digest;
     } kGolden[] = {
-        {666, "a3a674ccf4b69261"}, {1, "bdfc42578d77dd7e"}, {20240601, "850f0cb8d0bbed5c"}};
+        {666, "0b83c60f705b001a"}, {1, "cba32263ac5bfdb8"}, {20240601, "a3bb0cab7a72c155"}};
     for (const auto& golden : kGolden) {
         RoadDigest digest;
         std::shared_ptr<TrackPiece> previous;
