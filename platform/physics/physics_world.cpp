@@ -918,7 +918,7 @@ void PhysicsWorld::FindContacts(ColliderRecord& trigger, std::vector<std::uint64
 // smooth: triangles welded face to face onto another static mesh (every corner on
 // a coplanar triangle of it that faces the other way) take no contacts, and every
 // other contact with a static mesh's triangle takes the triangle's face normal,
-// turned towards the body's centre, with the depth of the body's contact point
+// turned towards the centre of the body's shape, with the depth of its contact point
 // below that face (what engines do for edges that should not catch).
 
 namespace {
@@ -1106,8 +1106,11 @@ bool PhysicsWorld::OnMeshContact(btManifoldPoint& point, const btCollisionObject
         if (face.length2() < 1e-12f)
             return false;
         face.normalize();
-        const btScalar centre_side =
-            (body_side.getCollisionObject()->getWorldTransform().getOrigin() - v0).dot(face);
+        // The side of the body's own shape (its box centre), not of the body's
+        // origin, which may lie anywhere.
+        btVector3 low, high;
+        body_side.getCollisionShape()->getAabb(body_side.getWorldTransform(), low, high);
+        const btScalar centre_side = ((low + high) * btScalar(0.5) - v0).dot(face);
         if (centre_side == 0)
             return false;
         normal = centre_side > 0 ? face : -face;

@@ -156,6 +156,15 @@ TEST_F(PhysicsTest, BoxDroppedOntoMeshColliderComesToRestAndFollowsANewMesh) {
     EXPECT_NEAR(box->GetTransform().GetPosition().y, -0.4f, 0.03f);
 }
 
+TEST_F(PhysicsTest, BodyWhoseOriginIsAtItsFeetStandsOnTheRoad) {
+    MakeRoadPiece("road", 0.0f, meshes);
+    auto walker = MakeBody("walker", {0, 0.6f, 0});
+    auto box = walker->GetGameObject().AddComponent<BoxCollider>();
+    box->center = {0, 0.5f, 0};
+    Frames(100);
+    EXPECT_NEAR(walker->GetTransform().GetPosition().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RotatedStaticBoxTiltsTheWayTheEngineRotationSays) {
     // A plank turned 30 degrees about z rises towards +x in the engine's convention.
     auto plank = GameObject::Create("plank");
