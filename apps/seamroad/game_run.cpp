@@ -60,8 +60,8 @@ nlohmann::json Summary(std::vector<double> samples) {
         return summary;
     std::sort(samples.begin(), samples.end());
     auto at = [&](double share) {
-        const auto index = static_cast<std::size_t>(
-            std::ceil(share * static_cast<double>(samples.size())) - 1.0);
+        const auto index =
+            static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())) - 1.0);
         return samples[std::min(index, samples.size() - 1)];
     };
     summary["median"] = at(0.5);
@@ -105,8 +105,8 @@ struct GameServices {
             presentation_options.window.height = options.height;
             presentation_options.window.headless = headless;
             presentation_options.window.vsync = !headless;
-            presentation = std::make_unique<platform::gfx::Presentation>(engine,
-                                                                         presentation_options);
+            presentation =
+                std::make_unique<platform::gfx::Presentation>(engine, presentation_options);
         }
         engine.GetSceneManager().LoadSceneNow(game::MENU_SCENE);
     }

@@ -1,8 +1,8 @@
 #include "apps/seamroad/seamroad_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cmath>
-#include <regex>
 
 namespace seamroad_app {
 
@@ -41,9 +41,31 @@ struct Parser {
     }
 };
 
+/// "WxH" with two to five digits on each side into `width` and `height` (out).
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos)
+        return false;
+    const std::string w = text.substr(0, cross);
+    const std::string h = text.substr(cross + 1);
+    for (const std::string* side : {&w, &h}) {
+        if (side->size() < 2 || side->size() > 5)
+            return false;
+        for (char c : *side) {
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return false;
+        }
+    }
+    width = std::stoi(w);
+    height = std::stoi(h);
+    return true;
+}
+
 }  // namespace
 
-std::string Usage() { return Parser().app.help(); }
+std::string Usage() {
+    return Parser().app.help();
+}
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     Parser parser;
@@ -61,12 +83,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw OptionError(error.what());
     }
     SeamroadOptions& options = parser.options;
-    const std::regex size_form(R"(([0-9]{2,5})x([0-9]{2,5}))");
-    std::smatch match;
-    if (!std::regex_match(parser.size, match, size_form))
+    if (!ParseSize(parser.size, options.width, options.height))
         throw OptionError("--size: expected WxH such as 1280x720, got \"" + parser.size + "\"");
-    options.width = std::stoi(match[1].str());
-    options.height = std::stoi(match[2].str());
     if (options.width < 16 || options.height < 16 || options.width > 16384 ||
         options.height > 16384)
         throw OptionError("--size: each side must lie between 16 and 16384 pixels");
@@ -75,11 +93,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.report = parser.report;
     options.screenshot = parser.screenshot;
     if (!options.headless) {
-        for (const auto& [given, name] :
-             {std::pair{!parser.report.empty(), "--report"},
-              std::pair{!parser.screenshot.empty(), "--screenshot"},
-              std::pair{options.no_render, "--no-render"},
-              std::pair{options.stay_in_menu, "--stay-in-menu"}}) {
+        for (const auto& [given, name] : {std::pair{!parser.report.empty(), "--report"},
+                                          std::pair{!parser.screenshot.empty(), "--screenshot"},
+                                          std::pair{options.no_render, "--no-render"},
+                                          std::pair{options.stay_in_menu, "--stay-in-menu"}}) {
             if (given)
                 throw OptionError(std::string(name) + " needs --headless");
         }

@@ -1,0 +1,54 @@
+// CarSteering: turns the car. The player steers with A / D or the arrow keys, by
+// touching the left or right half of the screen, or with a gamepad's left stick;
+// with `autopilot` the component follows the road by itself (the game's attract
+// mode), and with `steer_off_after` it leaves the road after that many seconds of
+// driving. The car's nose follows the surface of the road piece below it (pitch
+// and bank) and the car rides `ride_height` above that surface, so IMADumbCar's
+// velocity along the forward direction runs along the road and the car's hull never
+// scrapes the road's edges; past the road's edge nothing holds it. Turning happens
+// on scaled time: a paused or crashed game does not steer.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/vector3.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace game {
+
+class CarSteering final : public platform::CloneableComponent<CarSteering> {
+public:
+    /// Turning rate at full input, degrees per second.
+    float steer_rate = 70.0f;
+    /// Follow the road without input.
+    bool autopilot = false;
+    /// Scaled seconds of driving after which the autopilot turns off the road; < 0 never.
+    float steer_off_after = -1.0f;
+    /// Width of the road pieces (their local x extent), for finding the piece below.
+    float road_width = 10.0f;
+    /// Length of the road pieces (their local z extent).
+    float road_length = 50.0f;
+    /// Height of the road pieces (their local y extent; the surface lies at half of it).
+    float road_height = 3.0f;
+    /// Distance from the road's surface to the car's origin.
+    float ride_height = 0.8f;
+
+    void Start() override;
+    void Update() override;
+
+    /// The steering input of this frame in [-1, 1] (negative left) from keys, touches
+    /// and the gamepad.
+    static float ReadSteeringInput();
+
+private:
+    /// The road piece whose block lies below `position`, or null.
+    static const platform::GameObject* FindPieceBelow(platform::Vector3 position, float width,
+                                                      float length);
+
+    float yaw_degrees_ = 0.0f;
+    float driven_seconds_ = 0.0f;
+};
+
+}  // namespace game

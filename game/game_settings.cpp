@@ -1,0 +1,39 @@
+#include "game/game_settings.h"
+
+#include "platform/settings_store.h"
+
+#ifndef SEAMROAD_SUPPORT_URL
+#define SEAMROAD_SUPPORT_URL "https://example.org/seamroad/support"
+#endif
+#ifndef SEAMROAD_AD_GAME_ID
+#define SEAMROAD_AD_GAME_ID "0000000"
+#endif
+#ifndef SEAMROAD_AD_TEST_MODE
+#define SEAMROAD_AD_TEST_MODE 1
+#endif
+
+namespace game {
+
+namespace {
+platform::SettingsStore* installed_store = nullptr;
+}
+
+std::string_view SupportAddress() {
+    return SEAMROAD_SUPPORT_URL;
+}
+std::string_view AdGameId() {
+    return SEAMROAD_AD_GAME_ID;
+}
+bool AdTestMode() {
+    return SEAMROAD_AD_TEST_MODE != 0;
+}
+
+platform::SettingsStore& Settings() {
+    return installed_store != nullptr ? *installed_store : platform::StoredSettings();
+}
+
+void UseSettingsStore(platform::SettingsStore* store) {
+    installed_store = store;
+}
+
+}  // namespace game

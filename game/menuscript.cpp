@@ -1,0 +1,76 @@
+#include "game/menuscript.h"
+
+#include <string>
+
+#include "game/game_settings.h"
+#include "platform/application.h"
+#include "platform/browser.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "platform/time.h"
+
+namespace game {
+
+menuscript::menuscript() : support_address(SupportAddress()) {}
+
+void menuscript::Start() {
+    highscore->SetText(std::to_string(Settings().GetInt(HIGHSCORE_KEY, 0)));
+}
+
+void menuscript::PlayGame(const std::string& LEV) {
+    StartRoutine(Loadplay(LEV));
+    platform::Time::Current().SetTimeScale(1.0f);
+}
+
+platform::Routine menuscript::Loadplay(std::string LEV) {
+    loadingScreenOBJ->SetActive(true);
+    async = platform::Engine::Instance().GetSceneManager().LoadSceneAsync(LEV);
+    async->allow_scene_activation = false;
+    while (!async->IsDone()) {
+        // A load whose builder failed never completes; waiting on would hang the menu.
+        if (!async->GetFailure().empty()) {
+            platform::LogError("menuscript: loading \"" + LEV +
+                               "\" failed: " + async->GetFailure());
+            loadingScreenOBJ->SetActive(false);
+            co_return;
+        }
+        slider->value = async->GetProgress();
+        if (async->GetProgress() == 0.9f) {
+            slider->value = 1.0f;
+            async->allow_scene_activation = true;
+        }
+        co_await platform::NextFrame();
+    }
+}
+
+void menuscript::loadscreeewn() {
+    loadingScreenOBJ->SetActive(true);
+}
+
+void menuscript::QuitGame() {
+    platform::Application::Quit();
+}
+
+void menuscript::Shop() {
+    platform::Engine::Instance().GetSceneManager().LoadScene(SHOP_SCENE);
+}
+
+void menuscript::OpenUpdateInfo() {
+    UpdateInfo->SetActive(true);
+}
+void menuscript::CloseUpdateInfo() {
+    UpdateInfo->SetActive(false);
+}
+void menuscript::OpenSuport() {
+    Suport->SetActive(true);
+}
+void menuscript::closeSuport() {
+    Suport->SetActive(false);
+}
+
+void menuscript::OpenURLYouTube() {
+    platform::OpenAddressInBrowser(support_address);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// menuscript: the menu scene's buttons — play (the game scene loads in the
+// background behind the loading screen and starts once the load reports 0.9),
+// shop, quit, the update-info and support panels, and the support page — and the
+// best-score display.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/gfx/ui_slider.h"
+#include "platform/gfx/ui_text.h"
+#include "platform/routine.h"
+#include "platform/scene_manager.h"
+
+namespace game {
+
+class menuscript final : public platform::CloneableComponent<menuscript> {
+public:
+    /// Information panel about the latest update.
+    platform::Handle<platform::GameObject> UpdateInfo;
+    /// Support panel.
+    platform::Handle<platform::GameObject> Suport;
+    /// Loading screen.
+    platform::Handle<platform::GameObject> loadingScreenOBJ;
+    /// Loading progress (0 to 1).
+    platform::Handle<platform::gfx::UiSlider> slider;
+    /// Best-score display.
+    platform::Handle<platform::gfx::UiText> highscore;
+    /// The maker's support page (the deployer's setting by default).
+    std::string support_address;
+
+    menuscript();
+
+    /// Shows the stored best score.
+    void Start() override;
+
+    /// Starts loading scene `LEV` behind the loading screen, then sets the time scale
+    /// to 1. std::invalid_argument when the build has no scene of that name.
+    void PlayGame(const std::string& LEV);
+    void loadscreeewn();
+    void QuitGame();
+    /// Loads "ball_shop" at once.
+    void Shop();
+    void OpenUpdateInfo();
+    void CloseUpdateInfo();
+    void OpenSuport();
+    void closeSuport();
+    /// Opens support_address in the device's browser (http and https only).
+    void OpenURLYouTube();
+
+    /// The running background load, or null.
+    const std::shared_ptr<platform::SceneLoadOperation>& GetLoad() const { return async; }
+
+private:
+    platform::Routine Loadplay(std::string LEV);
+    std::shared_ptr<platform::SceneLoadOperation> async;
+};
+
+}  // namespace game

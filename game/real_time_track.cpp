@@ -1,0 +1,60 @@
+#include "game/real_time_track.h"
+
+#include <time.h>
+
+#include "framework/errors.h"
+#include "framework/vp_object.h"
+#include "game/self_destruction.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+#include "track/track_piece.h"
+#include "track/track_piece_editor.h"
+#include "track/track_piece_generator.h"
+
+namespace game {
+
+namespace {
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+}  // namespace
+
+RealTimeTrack::Statistics& RealTimeTrack::GetStatistics() {
+    static Statistics statistics;
+    return statistics;
+}
+
+void RealTimeTrack::Update() {
+    const platform::Time& time = platform::Time::Current();
+    block_creation_timer += time.GetDeltaTime();
+    if (block_creation_timer < block_creation_frequency)
+        return;
+    // Time beyond the interval is dropped, not carried over.
+    block_creation_timer = 0.0f;
+    point_z += point_shift_step * time.GetTimeScale();
+
+    const double started = ThreadCpuMilliseconds();
+    const auto piece = vexaPLY::Create<Pavix::TrackPiece>();
+    if (track_piece)
+        piece->SetParentNode(track_piece);
+    track_piece = piece;
+    if (self_destruct_blocks)
+        piece->scene_object->AddComponent<SelfDestruction>()->life_span = blocks_life_span;
+    const platform::Handle<Pavix::TrackPieceEditor> editor =
+        piece->scene_object->GetComponent<Pavix::TrackPieceEditor>();
+    if (!editor.IsLive())
+        throw vexaPLY::MissingObjectError("the track piece has no TrackPieceEditor");
+    editor->seed = seed;
+    editor->point.z = point_z;
+    editor->Setup();
+    vexaPLY::Create<Pavix::TrackPieceGenerator>()->Generate(piece);
+    piece->SetParentNode(nullptr);
+
+    Statistics& statistics = GetStatistics();
+    ++statistics.pieces_spawned;
+    statistics.spawn_ms.push_back(ThreadCpuMilliseconds() - started);
+}
+
+}  // namespace game

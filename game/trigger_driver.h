@@ -1,0 +1,44 @@
+// triggerDriver: sits on the object that carries the car's trigger volume and
+// reports, in the class-wide flag canJump, whether that volume touches the road.
+//
+// The volume counts the colliders inside it: an enter sets the flag, an exit
+// clears it only when no collider is left inside, so driving across the join of
+// two road pieces (the volume enters the next piece before it leaves the last)
+// keeps the run going. A collider that ends while inside (a piece that expires
+// under the car) counts as having left. During the component's first 100 frames
+// the flag is always set.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/component.h"
+
+namespace game {
+
+class triggerDriver final : public platform::CloneableComponent<triggerDriver> {
+public:
+    /// True while the trigger volume is in contact; shared by every instance and
+    /// kept across scene loads.
+    static inline bool canJump = true;
+
+    /// Frames counted since the component started.
+    std::int32_t wwe = 0;
+
+    void Start() override;
+    void Update() override;
+    /// Logs "wdef".
+    void OnTriggerEnter(platform::Collider& other) override;
+    /// Logs "wdasfdef".
+    void OnTriggerExit(platform::Collider& other) override;
+
+    /// Colliders inside the volume right now.
+    std::size_t GetContactCount() const { return inside_.size(); }
+
+private:
+    std::vector<platform::Handle<platform::Collider>> inside_;
+};
+
+}  // namespace game

@@ -1,0 +1,205 @@
+// The car: its speed and display, the crash, the trigger volume across road
+// joins, the score ball's push and the camera's keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/camera_control.h"
+#include "game/ima_dumb_car.h"
+#include "game/scoreball.h"
+#include "game/trigger_driver.h"
+#include "platform/gfx/audio_source.h"
+#include "platform/gfx/ui_text.h"
+#include "platform/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scripted_input.h"
+#include "platform/time.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Handle;
+using platform::Vector3;
+
+struct CarRig {
+    Handle<GameObject> car = GameObject::Create("Car");
+    Handle<GameObject> ball = GameObject::Create("ScoreBall");
+    Handle<GameObject> crash_screen = GameObject::Create("CrashScreen");
+    Handle<platform::gfx::UiText> speed_text =
+        GameObject::Create("Speed")->AddComponent<platform::gfx::UiText>();
+    Handle<platform::gfx::AudioSource> song =
+        GameObject::Create("Music")->AddComponent<platform::gfx::AudioSource>();
+    Handle<game::IMADumbCar> driver;
+
+    CarRig() {
+        Handle<platform::Rigidbody> body = car->AddComponent<platform::Rigidbody>();
+        body->use_gravity = false;
+        car->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+        song->clip = std::make_shared<platform::gfx::AudioClip>(
+            platform::gfx::AudioClip{"tone", 8000, 1, std::vector<float>(8000, 0.1f)});
+        song->loop = true;
+        song->Play();
+        driver = car->AddComponent<game::IMADumbCar>();
+        driver->CrashScreen = crash_screen;
+        driver->scoreballl = ball->GetTransformHandle();
+        driver->seeddial = speed_text;
+        driver->Car = body;
+        driver->TheSong = song;
+    }
+};
+
+TEST(CarTest, SpeedFollowsTheBallHeightAndDrivesAlongTheNose) {
+    game_test::EngineWithPhysics world;
+    game::triggerDriver::canJump = true;
+    platform::CapturedLog log;
+    CarRig rig;
+    const struct {
+        float height;
+        const char* shown;
+    } kCases[] = {{0.0f, "30.0"}, {59.0f, "89.0"}, {60.0f, "78.0"}, {-5.0f, "25.0"}};
+    for (const auto& c : kCases) {
+        rig.ball->GetTransform().SetPosition({0.0f, c.height, 0.0f});
+        world.engine.RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(rig.speed_text->GetText(), c.shown) << "height " << c.height;
+        const Vector3 velocity = rig.car->GetComponent<platform::Rigidbody>()->GetVelocity();
+        EXPECT_NEAR(velocity.x, rig.driver->speed, 1e-3f);
+        EXPECT_NEAR(velocity.y, 0.0f, 1e-3f);
+    }
+    EXPECT_FALSE(rig.crash_screen->IsActiveSelf());
+    EXPECT_EQ(log.Count(platform::LogLevel::INFO, "VOIDSTART"), 1u);
+}
+
+TEST(CarTest, LostContactShowsTheCrashAndStopsTimeAndMusic) {
+    game_test::EngineWithPhysics world;
+    game::triggerDriver::canJump = true;
+    CarRig rig;
+    world.engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(rig.song->IsPlaying());
+    game::triggerDriver::canJump = false;
+    world.engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(rig.speed_text->GetText(), "0.0");
+    EXPECT_TRUE(rig.crash_screen->IsActiveSelf());
+    EXPECT_EQ(platform::Time::Current().GetTimeScale(), 0.0f);
+    EXPECT_FALSE(rig.song->IsPlaying());
+    EXPECT_TRUE(game::IMADumbCar::IsCrashed());
+    game::triggerDriver::canJump = true;
+}
+
+TEST(CarTest, ScoreBallPushIsOneFixedStepOfForce) {
+    game_test::EngineWithPhysics world;
+    Handle<GameObject> ball = GameObject::Create("ScoreBall");
+    Handle<platform::Rigidbody> body = ball->AddComponent<platform::Rigidbody>();
+    body->use_gravity = false;
+    body->mass = 2.0f;
+    Handle<game::scoreball> push = ball->AddComponent<game::scoreball>();
+    push->rb = body;
+    push->power = 100.0f;
+    world.engine.RunFrames(60, 0.02f);
+    EXPECT_NEAR(body->GetVelocity().y, 1.0f, 1e-4f);  // 100 × 0.02 ÷ 2
+    EXPECT_NEAR(ball->GetTransform().GetPosition().y, 1.18f, 0.03f);
+}
+
+// Road pieces laid end to end and a trigger volume carried across them.
+class TriggerJoinTest : public ::testing::Test {
+protected:
+    TriggerJoinTest() {
+        game::triggerDriver::canJump = true;
+        for (int i = 0; i < 2; ++i) {
+            pieces[i] = GameObject::Create("Piece" + std::to_string(i));
+            pieces[i]->GetTransform().SetPosition({0.0f, 0.0f, 10.0f * static_cast<float>(i)});
+            pieces[i]->AddComponent<platform::BoxCollider>()->size = {8.0f, 1.0f, 10.0f};
+        }
+        volume = GameObject::Create("TriggerVolume");
+        auto box = volume->AddComponent<platform::BoxCollider>();
+        box->is_trigger = true;
+        box->size = {1.6f, 0.6f, 3.6f};
+        volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
+        driver = volume->AddComponent<game::triggerDriver>();
+    }
+    /// Moves the volume to z in steps of 0.2, one fixed step each; answers whether the
+    /// flag stayed set all the way.
+    bool DriveTo(float z) {
+        bool held = true;
+        float at = volume->GetTransform().GetPosition().z;
+        while (at < z) {
+            at += 0.2f;
+            volume->GetTransform().SetPosition({0.0f, 0.6f, at});
+            world.engine.RunFrame(0.02f);
+            held = held && game::triggerDriver::canJump;
+        }
+        return held;
+    }
+
+    game_test::EngineWithPhysics world;
+    Handle<GameObject> pieces[2];
+    Handle<GameObject> volume;
+    Handle<game::triggerDriver> driver;
+};
+
+TEST_F(TriggerJoinTest, CrossingAJoinKeepsContactAndLeavingTheRoadEndsIt) {
+    platform::CapturedLog log;
+    world.engine.RunFrames(101, 0.02f);  // past the first hundred frames
+    ASSERT_EQ(driver->GetContactCount(), 1u);
+    EXPECT_TRUE(DriveTo(12.0f));  // across the join at z = 5
+    EXPECT_EQ(driver->GetContactCount(), 1u);
+    EXPECT_GE(log.Count(platform::LogLevel::INFO, "wdef"), 2u);
+    EXPECT_GE(log.Count(platform::LogLevel::INFO, "wdasfdef"), 1u);
+    EXPECT_FALSE(DriveTo(18.0f));  // off the far end
+    EXPECT_FALSE(game::triggerDriver::canJump);
+    EXPECT_EQ(driver->GetContactCount(), 0u);
+}
+
+TEST_F(TriggerJoinTest, ExitsInTheFirstHundredFramesAreOverruled) {
+    world.engine.RunFrames(5, 0.02f);
+    volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});  // lifted off the road
+    world.engine.RunFrame(0.02f);
+    EXPECT_TRUE(game::triggerDriver::canJump);
+    world.engine.RunFrames(94, 0.02f);
+    EXPECT_EQ(driver->wwe, 100);
+    EXPECT_TRUE(game::triggerDriver::canJump);
+    world.engine.RunFrame(0.02f);  // after frame 100 only new events change the flag
+    EXPECT_TRUE(game::triggerDriver::canJump);
+    volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
+    world.engine.RunFrame(0.02f);
+    volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+    world.engine.RunFrame(0.02f);
+    EXPECT_FALSE(game::triggerDriver::canJump);
+    game::triggerDriver::canJump = true;
+}
+
+TEST_F(TriggerJoinTest, APieceThatEndsUnderTheVolumeCountsAsLeft) {
+    world.engine.RunFrames(101, 0.02f);
+    platform::Destroy(pieces[0]);
+    world.engine.RunFrames(2, 0.02f);
+    EXPECT_FALSE(game::triggerDriver::canJump);
+    game::triggerDriver::canJump = true;
+}
+
+TEST(CameraControlTest, HeldKeysEaseInAndOutOnUnscaledTime) {
+    game_test::EngineWithPhysics world;
+    platform::ScriptedInput input;
+    world.engine.AddFrameHooks(&input);
+    Handle<GameObject> car = GameObject::Create("Car");
+    Handle<GameObject> camera = GameObject::Create("Camera");
+    camera->GetTransform().SetParent(car->GetTransformHandle(), false);
+    camera->GetTransform().SetLocalPosition({0.0f, 2.0f, -10.0f});
+    Handle<game::CameraControl> control = camera->AddComponent<game::CameraControl>();
+    world.engine.GetTime().SetTimeScale(0.0f);
+    input.HoldDuring(1, 10, platform::Key::W);
+    input.HoldDuring(1, 10, platform::Key::S);
+    world.engine.RunFrames(10, 0.1f);
+    EXPECT_NEAR(control->forward_smooth, 0.6f, 1e-5f);
+    EXPECT_EQ(control->backward_smooth, 0.0f);
+    EXPECT_GT(camera->GetTransform().GetLocalPosition().z, -10.0f);  // moved while paused
+    // Turned toward its parent.
+    const Vector3 to_car =
+        (car->GetTransform().GetPosition() - camera->GetTransform().GetPosition()).Normalized();
+    EXPECT_NEAR(Vector3::Dot(camera->GetTransform().GetForward(), to_car), 1.0f, 1e-4f);
+    world.engine.RunFrames(10, 0.1f);
+    EXPECT_EQ(control->forward_smooth, 0.0f);
+    world.engine.RemoveFrameHooks(&input);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Shared set-up of the game's tests: a scratch folder, a settings store of the
+// test's own that the game's components use, and an engine with physics.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/game_settings.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/settings_store.h"
+
+namespace game_test {
+
+/// A fresh folder under the system's temporary folder, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "seamroad-game-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder from " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A settings store on a folder that the game's components use while it lives.
+class TestSettings {
+public:
+    explicit TestSettings(const std::filesystem::path& folder)
+        : store_(std::make_unique<platform::SettingsStore>(folder)) {
+        game::UseSettingsStore(store_.get());
+    }
+    ~TestSettings() { game::UseSettingsStore(nullptr); }
+    TestSettings(const TestSettings&) = delete;
+    TestSettings& operator=(const TestSettings&) = delete;
+    platform::SettingsStore& store() { return *store_; }
+
+private:
+    std::unique_ptr<platform::SettingsStore> store_;
+};
+
+/// An engine with physics, whose hooks rethrow so a failing component fails the test.
+struct EngineWithPhysics {
+    platform::Engine engine;
+    platform::Physics physics{engine};
+    EngineWithPhysics() { engine.SetHookErrorPolicy(platform::HookErrorPolicy::RETHROW); }
+};
+
+}  // namespace game_test
