@@ -7,6 +7,7 @@
 #include "apps/seamroad/game_run.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -173,6 +174,11 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         const double started = ThreadCpuMilliseconds();
         engine.RunFrame(kStep);
         frame_ms.push_back(ThreadCpuMilliseconds() - started);
+        // Offscreen, the buffer swap never waits for the software rasteriser, which
+        // then queues frame after frame (about 250 KB each); finishing every frame
+        // keeps its memory bounded.
+        if (game.presentation)
+            glFinish();
         ++frames_run;
 
         if (InScene(engine, game::MENU_SCENE)) {
