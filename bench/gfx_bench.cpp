@@ -87,7 +87,7 @@ void BM_RenderRoadFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.LastStats().draw_calls;
 }
-BENCHMARK(BM_RenderRoadFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRoadFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ClearFrame(benchmark::State& state) {
     SceneRenderer& renderer = stage->presentation->GetRenderer();
@@ -96,7 +96,7 @@ void BM_ClearFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_ClearFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 

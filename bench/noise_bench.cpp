@@ -57,7 +57,7 @@ void BM_GeneratePointsHeight(benchmark::State& state) {
         benchmark::DoNotOptimize((*points->points)[0].height);
     }
 }
-BENCHMARK(BM_GeneratePointsHeight);
+BENCHMARK(BM_GeneratePointsHeight)->Repetitions(5);
 
 void BM_LibnoiseDirect(benchmark::State& state) {
     double z = 0.0;
@@ -76,7 +76,7 @@ void BM_LibnoiseDirect(benchmark::State& state) {
         z += 7.0;
     }
 }
-BENCHMARK(BM_LibnoiseDirect);
+BENCHMARK(BM_LibnoiseDirect)->Repetitions(5);
 
 // Not held to a target: the fresh identity every GeneratePointsHeight draws, shown
 // beside the two so that the numbers can be read.
@@ -88,7 +88,7 @@ void BM_FreshIdentity(benchmark::State& state) {
         benchmark::DoNotOptimize(identity);
     }
 }
-BENCHMARK(BM_FreshIdentity);
+BENCHMARK(BM_FreshIdentity)->Repetitions(5);
 
 }  // namespace
 

@@ -68,7 +68,7 @@ void BM_FixedStep(benchmark::State& state) {
     for (const Handle<Mesh>& mesh : meshes)
         Destroy(mesh);
 }
-BENCHMARK(BM_FixedStep)->Arg(1)->Arg(60);
+BENCHMARK(BM_FixedStep)->Arg(1)->Arg(60)->Repetitions(5);
 
 }  // namespace
 

@@ -40,7 +40,7 @@ void BM_BindingReseedAndDraw(benchmark::State& state) {
     }
     MersenneTwisterPlugin::RemoveGenerator(alias);
 }
-BENCHMARK(BM_BindingReseedAndDraw);
+BENCHMARK(BM_BindingReseedAndDraw)->Repetitions(5);
 
 void BM_DirectReseedAndDraw(benchmark::State& state) {
     std::mt19937_64 engine;
@@ -50,7 +50,7 @@ void BM_DirectReseedAndDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(static_cast<double>(engine() >> 11) * 0x1.0p-53);
     }
 }
-BENCHMARK(BM_DirectReseedAndDraw);
+BENCHMARK(BM_DirectReseedAndDraw)->Repetitions(5);
 
 // Draws cycle over ten aliases of the table, whatever its size.
 void DrawWithLiveGenerators(benchmark::State& state, int live) {
@@ -76,8 +76,8 @@ void BM_DrawWith10Generators(benchmark::State& state) {
 void BM_DrawWith10000Generators(benchmark::State& state) {
     DrawWithLiveGenerators(state, 10000);
 }
-BENCHMARK(BM_DrawWith10Generators);
-BENCHMARK(BM_DrawWith10000Generators);
+BENCHMARK(BM_DrawWith10Generators)->Repetitions(5);
+BENCHMARK(BM_DrawWith10000Generators)->Repetitions(5);
 
 }  // namespace
 

@@ -65,7 +65,7 @@ void BM_PieceGenerate(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PieceGenerate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PieceGenerate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PartReseeds(benchmark::State& state) {
     PRNG::MersenneTwisterPlugin::AddGenerator("track-bench");
@@ -78,7 +78,7 @@ void BM_PartReseeds(benchmark::State& state) {
     }
     PRNG::MersenneTwisterPlugin::RemoveGenerator("track-bench");
 }
-BENCHMARK(BM_PartReseeds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartReseeds)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PartNoise(benchmark::State& state) {
     using namespace Ovra::LibNoiseModules;
@@ -101,7 +101,7 @@ void BM_PartNoise(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PartNoise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartNoise)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The block's geometry and one combined mesh with six sub-meshes made straight from
 // it, with bounds; the optimisation is timed on its own below.
@@ -137,7 +137,7 @@ void BM_PartBlockMesh(benchmark::State& state) {
         platform::Destroy(mesh);
     }
 }
-BENCHMARK(BM_PartBlockMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartBlockMesh)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PartOptimize(benchmark::State& state) {
     const auto block = vexaPLY::Create<Pavix::StandardBlock>();
@@ -154,7 +154,7 @@ void BM_PartOptimize(benchmark::State& state) {
     }
     block->block->ReleaseEngineMeshes();
 }
-BENCHMARK(BM_PartOptimize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartOptimize)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PartIdentities(benchmark::State& state) {
     const auto manager = vexaPLY::vPManager::Instance();
@@ -166,7 +166,7 @@ void BM_PartIdentities(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PartIdentities)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartIdentities)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 

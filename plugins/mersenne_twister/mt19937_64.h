@@ -24,6 +24,10 @@ public:
 
     explicit Mt19937_64(std::uint64_t seed = DEFAULT_SEED) { Seed(seed); }
 
+    /// An engine whose owner calls Seed before the first draw.
+    struct DeferredSeed {};
+    explicit Mt19937_64(DeferredSeed) {}
+
     /// Restarts the stream from `seed`; all 64 bits count.
     void Seed(std::uint64_t seed) {
         state_[0] = seed;

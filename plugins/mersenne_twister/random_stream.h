@@ -19,25 +19,45 @@
 
 namespace mersenne_twister {
 
+// A new stream starts from the default seed 5489. Seeding an MT19937-64 costs as
+// much as many draws and callers reseed right after adding a generator, so the
+// default seed is applied at the first draw that comes before any Seed.
 class RandomStream {
 public:
-    void Seed(std::uint64_t seed) { engine_.Seed(seed); }
+    void Seed(std::uint64_t seed) {
+        engine_.Seed(seed);
+        seeded_ = true;
+    }
 
     /// Linear from `min` to `max`; never returns `max` itself when min < max.
     /// With min above max it runs from min down towards max.
-    double Uniform(double min, double max) { return min + (max - min) * engine_.NextUnit(); }
+    double Uniform(double min, double max) {
+        EnsureSeeded();
+        return min + (max - min) * engine_.NextUnit();
+    }
 
     double Normal(double mean, double deviation) {
+        EnsureSeeded();
         const double radius = std::sqrt(-2.0 * std::log1p(-engine_.NextUnit()));
         const double angle = 2.0 * std::numbers::pi * engine_.NextUnit();
         return mean + deviation * radius * std::cos(angle);
     }
 
     /// Exponential with mean `mean` (rate 1/mean).
-    double Exponencial(double mean) { return -mean * std::log1p(-engine_.NextUnit()); }
+    double Exponencial(double mean) {
+        EnsureSeeded();
+        return -mean * std::log1p(-engine_.NextUnit());
+    }
 
 private:
-    Mt19937_64 engine_;
+    void EnsureSeeded() {
+        if (!seeded_) {
+            Seed(Mt19937_64::DEFAULT_SEED);
+        }
+    }
+
+    Mt19937_64 engine_{Mt19937_64::DeferredSeed{}};
+    bool seeded_ = false;
 };
 
 }  // namespace mersenne_twister

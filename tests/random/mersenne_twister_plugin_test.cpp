@@ -46,6 +46,17 @@ TEST_F(MersenneTwisterPluginTest, IsLoadedFromTheProgramsOwnDirectory) {
                   "libMersenneTwisterPlugin_v1.so");
 }
 
+TEST_F(MersenneTwisterPluginTest, ANewGeneratorDrawsFromTheDefaultSeed) {
+    ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator("fresh"));
+    ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator("seeded"));
+    MersenneTwisterPlugin::SetSeed("seeded", 5489);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(MersenneTwisterPlugin::Uniform("fresh", 0, 1),
+                  MersenneTwisterPlugin::Uniform("seeded", 0, 1));
+    }
+    EXPECT_EQ(MersenneTwisterPlugin::Normal("fresh", 0, 1), MersenneTwisterPlugin::Normal("seeded", 0, 1));
+}
+
 TEST_F(MersenneTwisterPluginTest, AddAndRemoveAnswerByTheTableAndAreCounted) {
     const std::int64_t before = MersenneTwisterPlugin::LiveGeneratorCount();
     EXPECT_EQ(before, 0);
