@@ -34,8 +34,11 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->highscore =
         AddText(canvas, "HighScore", "0", UiRect::Centered(0.5f, 0.37f, 300, 50), 2.0f);
 
-    AddButton(canvas, "PlayButton", "Play", UiRect::Centered(0.5f, 0.48f, 260, 56),
-              [menu] { menu->PlayGame(std::string(GAME_SCENE)); });
+    AddButton(canvas, "PlayButton", "Play", UiRect::Centered(0.5f, 0.48f, 260, 56), [menu] {
+        // One load at a time: a second press while loading changes nothing.
+        if (menu->GetLoad() == nullptr)
+            menu->PlayGame(std::string(GAME_SCENE));
+    });
     AddButton(canvas, "ShopButton", "Shop", UiRect::Centered(0.5f, 0.57f, 260, 48),
               [menu] { menu->Shop(); });
     AddButton(canvas, "UpdateInfoButton", "What's new", UiRect::Centered(0.5f, 0.65f, 260, 44),

@@ -2,15 +2,20 @@
 // joins, the score ball's push and the camera's keys.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/camera_control.h"
+#include "game/car_steering.h"
+#include "game/changebody.h"
 #include "game/ima_dumb_car.h"
 #include "game/scoreball.h"
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/ui_text.h"
 #include "platform/log.h"
+#include "platform/mesh.h"
+#include "platform/mesh_filter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scripted_input.h"
@@ -200,6 +205,92 @@ TEST(CameraControlTest, HeldKeysEaseInAndOutOnUnscaledTime) {
     world.engine.RunFrames(10, 0.1f);
     EXPECT_EQ(control->forward_smooth, 0.0f);
     world.engine.RemoveFrameHooks(&input);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarSteeringTest, KeysTouchesAndTheStickSteer) {
+    game_test::EngineWithPhysics world;
+    platform::Input& input = world.engine.GetInput();
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::function<void()> release;
+        float expected;
+    } kCases[] = {
+        {"A", [&] { input.PushKeyDown(platform::Key::A); },
+         [&] { input.PushKeyUp(platform::Key::A); }, -1.0f},
+        {"Right arrow", [&] { input.PushKeyDown(platform::Key::RIGHT_ARROW); },
+         [&] { input.PushKeyUp(platform::Key::RIGHT_ARROW); }, 1.0f},
+        {"touch on the left half",
+         [&] {
+             input.PushTouch(1, {100.0f, 300.0f}, platform::TouchPhase::BEGAN);
+         },
+         [&] {
+             input.PushTouch(1, {100.0f, 300.0f}, platform::TouchPhase::ENDED);
+         },
+         -1.0f},
+        {"touch on the right half",
+         [&] {
+             input.PushTouch(2, {1100.0f, 300.0f}, platform::TouchPhase::BEGAN);
+         },
+         [&] {
+             input.PushTouch(2, {1100.0f, 300.0f}, platform::TouchPhase::ENDED);
+         },
+         1.0f},
+        {"stick half left",
+         [&] {
+             input.PushGamepadConnected(true);
+             input.PushGamepadStick(platform::GamepadStick::LEFT, {-0.5f, 0.0f});
+         },
+         [&] { input.PushGamepadConnected(false); }, -0.5f},
+    };
+    for (const auto& c : kCases) {
+        c.press();
+        world.engine.RunFrame(0.02f);
+        EXPECT_FLOAT_EQ(game::CarSteering::ReadSteeringInput(), c.expected) << c.what;
+        c.release();
+        world.engine.RunFrames(2, 0.02f);
+        EXPECT_FLOAT_EQ(game::CarSteering::ReadSteeringInput(), 0.0f) << c.what;
+    }
+}
+
+TEST(CarSteeringTest, HeldKeysTurnTheCarOnScaledTime) {
+    game_test::EngineWithPhysics world;
+    Handle<GameObject> car = GameObject::Create("Car");
+    Handle<game::CarSteering> steering = car->AddComponent<game::CarSteering>();
+    steering->steer_rate = 90.0f;
+    world.engine.GetInput().PushKeyDown(platform::Key::D);
+    world.engine.RunFrames(50, 0.02f);  // one second to the right
+    EXPECT_NEAR(car->GetTransform().GetForward().x, 1.0f, 0.05f);
+    world.engine.GetTime().SetTimeScale(0.0f);
+    const Vector3 held = car->GetTransform().GetForward();
+    world.engine.RunFrames(50, 0.02f);
+    EXPECT_TRUE(car->GetTransform().GetForward() == held);
+}
+
+TEST(ChangeBodyTest, TheTargetShowsTheSwapObjectsMesh) {
+    game_test::EngineWithPhysics world;
+    Handle<platform::Mesh> plain = platform::Mesh::Create("plain");
+    Handle<platform::Mesh> sport = platform::Mesh::Create("sport");
+    sport->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    Handle<GameObject> body = GameObject::Create("Body");
+    body->AddComponent<platform::MeshFilter>()->SetSharedMesh(plain);
+    Handle<GameObject> swap = GameObject::Create("Sport");
+    swap->AddComponent<platform::MeshFilter>()->SetSharedMesh(sport);
+    Handle<game::changebody> change = GameObject::Create("Swap")->AddComponent<game::changebody>();
+    change->initialObject = body;
+    change->swapObject = swap;
+    world.engine.RunFrame(0.02f);
+    const Handle<platform::Mesh> shown =
+        body->GetComponent<platform::MeshFilter>()->GetSharedMesh();
+    EXPECT_EQ(shown, swap->GetComponent<platform::MeshFilter>()->GetSharedMesh());
+    EXPECT_EQ(shown->GetVertices().size(), 3u);
+    change->swapObject = {};
+    platform::Destroy(plain);
+    platform::Destroy(sport);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "game/highscresteer.h"
 #include "game/menuscript.h"
 #include "game/pausee.h"
+#include "game/scenes/game_scenes.h"
+#include "game/shop_menu.h"
 #include "game/text_formats.h"
 #include "platform/ad_service.h"
+#include "platform/gfx/ui_button.h"
 #include "platform/gfx/ui_slider.h"
 #include "platform/gfx/ui_text.h"
 #include "platform/offline_ad_provider.h"
@@ -193,6 +196,48 @@ TEST(AdsTest, TheBannerWaitsUntilItsPlacementIsReady) {
         EXPECT_EQ(component->GetRoutineCount(), 0u);
     }
     platform::InstallAdvertising(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void PressButton(platform::Engine& engine, const std::string& label) {
+    for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
+        if (button->label == label) {
+            button->on_click();
+            return;
+        }
+    }
+    FAIL() << "no button labelled " << label;
+}
+
+TEST(ShopTest, MenuToShopAChosenColourIsKeptAndBackToTheMenu) {
+    game_test::ScratchFolder folder;
+    game_test::TestSettings settings(folder.path());
+    game_test::EngineWithPhysics world;
+    game::scenes::RegisterGameScenes(world.engine.GetSceneManager());
+    world.engine.GetSceneManager().LoadSceneNow("Menu");
+    world.engine.RunFrame(0.02f);
+    PressButton(world.engine, "Shop");
+    world.engine.RunFrames(2, 0.02f);
+    ASSERT_EQ(world.engine.GetSceneManager().GetActiveScene().GetName(), "ball_shop");
+    EXPECT_EQ(GameObject::Find("Selection")->GetComponent<platform::gfx::UiText>()->GetText(),
+              "Chosen: Ember");
+    PressButton(world.engine, "Gold");
+    EXPECT_EQ(settings.store().GetInt("ball_colour"), 3);
+    EXPECT_EQ(game::ChosenBallColour().name, "Gold");
+    EXPECT_EQ(GameObject::Find("Selection")->GetComponent<platform::gfx::UiText>()->GetText(),
+              "Chosen: Gold");
+    PressButton(world.engine, "Back to the menu");
+    world.engine.RunFrame(0.02f);
+    EXPECT_EQ(world.engine.GetSceneManager().GetActiveScene().GetName(), "Menu");
+
+    // The menu's panels open and close.
+    PressButton(world.engine, "Support");
+    EXPECT_TRUE(GameObject::Find("Suport").IsLive());
+    PressButton(world.engine, "Close");  // the support panel's own close button
+    EXPECT_FALSE(GameObject::Find("Suport").IsLive());
 }
 
 }  // namespace
