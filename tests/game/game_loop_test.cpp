@@ -159,6 +159,9 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     EXPECT_LT(run["game_seconds"].get<double>(), 6.5);  // time stopped at the crash
     EXPECT_GE(run["best_score"].get<int>(), 3);
     EXPECT_EQ(run["menu_best_score"].get<int>(), 0);
+    // Seven meshes per live piece (the block and its six faces) and a few of the scene.
+    EXPECT_LE(run["live_engine_meshes"].get<int>(), 7 * run["live_pieces_end"].get<int>() + 16);
+    EXPECT_GT(run["live_pieces_end"].get<int>(), 0);
     EXPECT_EQ(run["plugin_random_generators"].get<int>(), 0);
     EXPECT_EQ(run["plugin_noise_generators"].get<int>(), 0);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "seamroad" / "settings.json"));
