@@ -7,8 +7,15 @@
 namespace game {
 
 void crashmenu::Retry() {
-    platform::Time::Current().SetTimeScale(1.0f);
+    start_time_on_wake_ = true;
     platform::Engine::Instance().GetSceneManager().LoadScene(GAME_SCENE);
+}
+
+void crashmenu::Awake() {
+    if (!start_time_on_wake_)
+        return;
+    start_time_on_wake_ = false;
+    platform::Time::Current().SetTimeScale(1.0f);
 }
 
 void crashmenu::BackToMenu() {

@@ -112,6 +112,14 @@ TEST(GameLoopTest, MenuPlayDriveCrashAndTheBestOnTheNextStart) {
         EXPECT_EQ(engine.GetTime().GetTime(), crashed_at);
         EXPECT_EQ(game::RealTimeTrack::GetStatistics().pieces_spawned, pieces);
 
+        // Retry starts a new run with time going again.
+        Press(engine, "Retry");
+        engine.RunFrames(3, kStep);
+        EXPECT_EQ(SceneName(engine), "Game");
+        EXPECT_EQ(engine.GetTime().GetTimeScale(), 1.0f);
+        EXPECT_FALSE(game::IMADumbCar::IsCrashed());
+        EXPECT_GT(engine.GetTime().GetTime(), crashed_at);
+
         best = settings.store().GetInt("highscore");
         EXPECT_GE(best, 5);
         EXPECT_LE(best, 9);
