@@ -12,8 +12,27 @@ namespace trackgen {
 
 namespace {
 
+// Error messages echo what was typed; control characters in it are shown as
+// \xNN so that the message stays the one line the program prints.
+std::string OneLine(const std::string& text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            line += "\\x";
+            line += kDigits[byte >> 4];
+            line += kDigits[byte & 0x0F];
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 [[noreturn]] void Fail(const std::string& option, const std::string& what) {
-    throw OptionError(option + ": " + what);
+    throw OptionError(OneLine(option + ": " + what));
 }
 
 template <class Integer>
@@ -121,7 +140,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.help = app.help();
         return parsed;
     } catch (const CLI::ParseError& error) {
-        throw OptionError(error.what());
+        throw OptionError(OneLine(error.what()));
     }
 
     TrackgenOptions& o = parsed.options;

@@ -208,6 +208,8 @@ TEST(Trackgen, BadOptionsAreNamedAndExitWithTwo) {
         {{"--format", "stl"}, "--format"},
         {{"--seed"}, "--seed"},
         {{"--no-such-option"}, "--no-such-option"},
+        // A value with a line break is still reported on one line.
+        {{"--format", "obj\nrm -rf"}, "--format"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
