@@ -185,3 +185,26 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SeamroadProgramTest, HeadlessRenderingWritesTheLastFrame) {
+    game_test::ScratchFolder folder;
+    const auto shot = folder.path() / "shot.png";
+    const auto report = folder.path() / "report.json";
+    // Mesa's software driver keeps allocations of its own to the end; they are not ours.
+    const std::string env = "XDG_DATA_HOME=" + folder.path().string() +
+                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+    ASSERT_EQ(RunCommand(env + SEAMROAD_GAME_PROGRAM +
+                         std::string(" --headless --seconds 2 --autopilot --size 320x180 "
+                                     "--screenshot ") +
+                         shot.string() + " --report " + report.string() + " >/dev/null 2>&1"),
+              0);
+    std::ifstream png(shot, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_EQ(ReadJson(report)["screenshot"].get<std::string>(), shot.string());
+}
+
+}  // namespace
