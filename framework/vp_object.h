@@ -8,6 +8,8 @@
 //   CastObject    checked downcasts with the framework's errors
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,16 +43,20 @@ void AssignIdentity(vPObject& object);
 /// is written to the error log and the release goes ahead.
 void TerminateAtEndOfLife(vPObject& object) noexcept;
 
+/// Framework objects alive right now, counted by their lifetimes (for leak checks).
+inline std::atomic<std::int64_t> live_objects{0};
+
 /// One allocation holding a framework object beside its shared count. When the
 /// last owner lets go, the end-of-life step runs: Terminate (only when Setup
 /// completed), then the object's members are released.
 template <class T>
 struct Lifetime {
-    explicit Lifetime(CreationKey key) : object(key) {}
+    explicit Lifetime(CreationKey key) : object(key) { live_objects.fetch_add(1, std::memory_order_relaxed); }
     ~Lifetime() {
         if (set_up) {
             TerminateAtEndOfLife(object);
         }
+        live_objects.fetch_sub(1, std::memory_order_relaxed);
     }
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -135,6 +141,9 @@ std::shared_ptr<T> Create(Args&&... args) {
         return rule;
     }
 }
+
+/// How many framework objects are alive (made by Create and not yet released).
+inline std::int64_t LiveObjectCount() { return detail::live_objects.load(std::memory_order_relaxed); }
 
 /// The class of `object` qualified by its namespace, with "." between the parts
 /// ("Pavix.TrackPiece").

@@ -86,6 +86,16 @@ TEST_F(FrameworkTest, CreationSetsIdentityBeforeSetupAndNameAfter) {
     EXPECT_NE(unnamed->GetID(), parameter->GetID());
 }
 
+TEST_F(FrameworkTest, LiveObjectsAreCountedUntilReleased) {
+    const std::int64_t before = vexaPLY::LiveObjectCount();
+    auto parameter = Create<ProbeParameter>();
+    auto node = Create<ProbeNode>();
+    EXPECT_EQ(vexaPLY::LiveObjectCount(), before + 2);
+    parameter.reset();
+    node.reset();
+    EXPECT_EQ(vexaPLY::LiveObjectCount(), before);
+}
+
 TEST_F(FrameworkTest, ContainersExistAndAreEmptyDuringSetup) {
     EXPECT_TRUE(Create<ProbeNode>()->maps_empty_during_setup);
 }
