@@ -17,22 +17,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// The address goes into a log line: control characters are shown as \xNN.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -116,7 +100,7 @@ bool Browser::Open(std::string_view address) {
     ReapFinished();
     std::string reason;
     if (!IsOpenable(address, &reason)) {
-        LogWarning("browser: refused to open \"" + Printable(address) + "\": " + reason);
+        LogWarning("browser: refused to open \"" + PrintableLine(address) + "\": " + reason);
         return false;
     }
 
@@ -150,7 +134,7 @@ bool Browser::Open(std::string_view address) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        LogWarning("browser: cannot start the opener \"" + Printable(opener_program_) +
+        LogWarning("browser: cannot start the opener \"" + PrintableLine(opener_program_) +
                    "\" for \"" + argument + "\": " + std::generic_category().message(error));
         return false;
     }
@@ -171,10 +155,10 @@ std::size_t Browser::ReapFinished() {
         }
         // done < 0 (ECHILD): someone else reaped it, e.g. SIGCHLD is ignored.
         if (done == it->pid && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            LogWarning("browser: the opener \"" + Printable(opener_program_) + "\" failed for \"" +
+            LogWarning("browser: the opener \"" + PrintableLine(opener_program_) + "\" failed for \"" +
                        it->address + "\" with exit status " + std::to_string(WEXITSTATUS(status)));
         } else if (done == it->pid && WIFSIGNALED(status)) {
-            LogWarning("browser: the opener \"" + Printable(opener_program_) + "\" for \"" +
+            LogWarning("browser: the opener \"" + PrintableLine(opener_program_) + "\" for \"" +
                        it->address + "\" was ended by signal " + std::to_string(WTERMSIG(status)));
         }
         it = running_.erase(it);

@@ -30,6 +30,23 @@ void WriteToStandardError(LogLevel level, std::string_view line) {
 
 }  // namespace
 
+std::string PrintableLine(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            line += "\\x";
+            line += kDigits[byte >> 4];
+            line += kDigits[byte & 0x0f];
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::INFO: return "info";

@@ -30,6 +30,11 @@ inline void LogInfo(std::string_view line) { Log(LogLevel::INFO, line); }
 inline void LogWarning(std::string_view line) { Log(LogLevel::WARNING, line); }
 inline void LogError(std::string_view line) { Log(LogLevel::ERROR, line); }
 
+/// `text` made safe for one log line: control characters become \\xNN, so that
+/// outside text (an address, a file name, a typed value) can neither break a line
+/// nor forge one.
+std::string PrintableLine(std::string_view text);
+
 struct LogEntry {
     LogLevel level;
     std::string line;

@@ -36,23 +36,6 @@ std::string ErrnoText(int error) {
 }
 
 // Log lines are plain lines: control characters from a file name or a parser
-// message are shown as \xNN instead of breaking the line.
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // [folders] ------------------------------------------------------------------
 
 bool IsUsableBase(const char* value) {
@@ -351,7 +334,7 @@ void SettingsStore::Load() {
         if (IsTemporaryName(name, options_.file_name)) {
             fs::remove(it->path(), error);
             LogInfo("stored settings: removed the unfinished write " +
-                    Printable(it->path().string()));
+                    PrintableLine(it->path().string()));
         }
     }
 
@@ -365,7 +348,7 @@ void SettingsStore::Load() {
             line += "; it could not be moved aside (" + problem + ")";
             damaged_in_place_ = damaged_in_place_ || is_main;
         }
-        LogWarning(Printable(line));
+        LogWarning(PrintableLine(line));
     };
 
     ReadResult main = ReadSettingsFile(file_);
@@ -380,7 +363,7 @@ void SettingsStore::Load() {
     ReadResult kept = ReadSettingsFile(backup_);
     if (kept.status == ReadResult::GOOD) {
         values_ = std::move(kept.values);
-        LogWarning(Printable("stored settings: using the kept copy " + backup_.string() +
+        LogWarning(PrintableLine("stored settings: using the kept copy " + backup_.string() +
                              (main.status == ReadResult::MISSING
                                   ? " since " + file_.string() + " is missing"
                                   : std::string())));
@@ -390,7 +373,7 @@ void SettingsStore::Load() {
         report_damage(backup_, kept, false);
     }
     if (main.status == ReadResult::DAMAGED || kept.status == ReadResult::DAMAGED) {
-        LogWarning(Printable("stored settings: no good copy of " + file_.string() +
+        LogWarning(PrintableLine("stored settings: no good copy of " + file_.string() +
                              " is left; starting from the defaults"));
     }
 }
@@ -415,7 +398,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
         // Only a key the JSON file can hold is taken; the dump checks its UTF-8.
         static_cast<void>(Json(std::string(key)).dump());
     } catch (const Json::exception&) {
-        throw std::invalid_argument("stored settings: the key \"" + Printable(key) +
+        throw std::invalid_argument("stored settings: the key \"" + PrintableLine(key) +
                                     "\" is not valid UTF-8");
     }
     values_.emplace(std::string(key), value);
@@ -491,7 +474,7 @@ bool SettingsStore::WriteLocked() {
                           problem + ")");
             return false;
         }
-        LogWarning(Printable("stored settings: moved the damaged " + file_.string() + " aside to " +
+        LogWarning(PrintableLine("stored settings: moved the damaged " + file_.string() + " aside to " +
                              moved->string()));
     }
     damaged_in_place_ = false;
@@ -502,7 +485,7 @@ bool SettingsStore::WriteLocked() {
         if (!kept_failure.empty()) {
             // The older kept copy stays; the new values matter more than a fresh copy.
             LogWarning(
-                Printable("stored settings: could not refresh the kept copy: " + kept_failure));
+                PrintableLine("stored settings: could not refresh the kept copy: " + kept_failure));
         }
     }
     if (failure.empty()) {
@@ -519,7 +502,7 @@ bool SettingsStore::WriteLocked() {
     unsaved_ = false;
     ++completed_writes_;
     if (!last_failure_.empty()) {
-        LogInfo(Printable("stored settings: " + file_.string() + " is written again"));
+        LogInfo(PrintableLine("stored settings: " + file_.string() + " is written again"));
         last_failure_.clear();
     }
     return true;
@@ -531,7 +514,7 @@ void SettingsStore::ReportFailure(const std::string& what) {
         return;
     }
     last_failure_ = what;
-    LogWarning(Printable("stored settings: could not write " + file_.string() + ": " + what +
+    LogWarning(PrintableLine("stored settings: could not write " + file_.string() + ": " + what +
                          "; the values are kept in memory and written later"));
 }
 
@@ -541,7 +524,7 @@ SettingsStore& StoredSettings() {
         // destructor may still write to it at exit.
         auto folder = DefaultSettingsFolder();
         if (folder) {
-            LogInfo(Printable("stored settings: " + (*folder / "settings.json").string()));
+            LogInfo(PrintableLine("stored settings: " + (*folder / "settings.json").string()));
             return *folder;
         }
         LogWarning(

@@ -1,5 +1,7 @@
 #include "apps/trackgen/trackgen_options.h"
 
+#include "platform/log.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -12,27 +14,10 @@ namespace trackgen {
 
 namespace {
 
-// Error messages echo what was typed; control characters in it are shown as
-// \xNN so that the message stays the one line the program prints.
-std::string OneLine(const std::string& text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            line += "\\x";
-            line += kDigits[byte >> 4];
-            line += kDigits[byte & 0x0F];
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
+// Error messages echo what was typed; PrintableLine keeps them the one line the
+// program prints.
 [[noreturn]] void Fail(const std::string& option, const std::string& what) {
-    throw OptionError(OneLine(option + ": " + what));
+    throw OptionError(platform::PrintableLine(option + ": " + what));
 }
 
 template <class Integer>
@@ -140,7 +125,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.help = app.help();
         return parsed;
     } catch (const CLI::ParseError& error) {
-        throw OptionError(OneLine(error.what()));
+        throw OptionError(platform::PrintableLine(error.what()));
     }
 
     TrackgenOptions& o = parsed.options;

@@ -36,6 +36,11 @@ TEST(Log, CaptureRestoresThePreviousSink) {
     EXPECT_EQ(outer.Entries()[0].line, "outer");
 }
 
+TEST(Log, PrintableLineEscapesControlCharacters) {
+    EXPECT_EQ(platform::PrintableLine("plain text, 100%"), "plain text, 100%");
+    EXPECT_EQ(platform::PrintableLine("two\nlines\x1b[31m\x7f"), "two\\x0alines\\x1b[31m\\x7f");
+}
+
 TEST(LogConcurrency, LinesFromManyThreadsArriveWhole) {
     CapturedLog log;
     std::vector<std::thread> threads;
