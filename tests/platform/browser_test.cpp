@@ -1,6 +1,8 @@
 #include "platform/browser.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/platform/temp_dir.h"
 #include <sys/stat.h>
 
 #include <chrono>
@@ -22,24 +24,7 @@ using platform::Browser;
 using platform::CapturedLog;
 using platform::LogLevel;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "seamroad-browser-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using platform_test::TempDir;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,7 +73,7 @@ protected:
         return arguments;
     }
 
-    TempDir dir_;
+    TempDir dir_{"browser"};
     fs::path record_;
     Browser browser_;
 };
@@ -165,7 +150,7 @@ TEST(Browser, OnlyHttpAndHttpsAddressesWithAHostAreOpenable) {
 }
 
 TEST(Browser, OpenerThatCannotStartOrFailsIsAWarning) {
-    TempDir dir;
+    TempDir dir{"browser"};
     CapturedLog log;
     Browser missing((dir.path() / "no-such-opener").string());
     EXPECT_FALSE(missing.Open("https://example.com/"));

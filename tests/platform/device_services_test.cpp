@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/browser.h"
 #include "platform/engine.h"
 #include "platform/offline_ad_provider.h"
 #include "platform/settings_store.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 
@@ -18,16 +18,12 @@ using namespace std::chrono_literals;
 class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/seamroad-services-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         engine.GetSceneManager().RegisterScene("A", [](platform::Scene&) {});
         engine.GetSceneManager().RegisterScene("B", [](platform::Scene&) {});
         engine.GetSceneManager().LoadSceneNow("A");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    platform_test::TempDir scratch{"services"};
+    const std::filesystem::path& folder = scratch.path();
     std::chrono::steady_clock::time_point now{};
     platform::Engine engine;
     platform::OfflineAdProvider ads{platform::OfflineAdProvider::Options{}};

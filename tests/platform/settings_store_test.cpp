@@ -1,6 +1,8 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/platform/temp_dir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,24 +29,7 @@ using platform::CapturedLog;
 using platform::LogLevel;
 using platform::SettingsStore;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "seamroad-settings-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using platform_test::TempDir;
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -87,7 +72,7 @@ struct FakeClock {
 };
 
 TEST(SettingsStore, ValuesSurviveReopeningAndAbsentKeysGiveTheDefault) {
-    TempDir dir;
+    TempDir dir{"settings"};
     {
         SettingsStore store(dir.path());
         EXPECT_EQ(store.GetInt("highscore"), 0);
@@ -115,7 +100,7 @@ TEST(SettingsStore, ValuesSurviveReopeningAndAbsentKeysGiveTheDefault) {
 }
 
 TEST(SettingsStore, FileMapsKeysToIntegersAndKeepsUnknownKeys) {
-    TempDir dir;
+    TempDir dir{"settings"};
     WriteFile(dir.path() / "settings.json", R"({"highscore": 5, "from_a_newer_version": 7})");
     {
         SettingsStore store(dir.path());
@@ -129,7 +114,7 @@ TEST(SettingsStore, FileMapsKeysToIntegersAndKeepsUnknownKeys) {
 }
 
 TEST(SettingsStore, CreatesMissingFoldersWithMode0700OnTheFirstWrite) {
-    TempDir dir;
+    TempDir dir{"settings"};
     const fs::path data_home = dir.path() / "share";
     const fs::path folder = data_home / "seamroad";
     SettingsStore store(folder);
@@ -165,7 +150,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideIntactAndTheKeptCopyOrDefaultsAreUsed
     for (const auto& c : kCases) {
         for (const bool with_kept_copy : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (with_kept_copy ? ", with kept copy" : ""));
-            TempDir dir;
+            TempDir dir{"settings"};
             const fs::path file = dir.path() / "settings.json";
             WriteFile(file, c.contents);
             if (with_kept_copy) {
@@ -198,7 +183,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideIntactAndTheKeptCopyOrDefaultsAreUsed
 }
 
 TEST(SettingsStore, DamagedFileNeverReplacesAnEarlierDamagedCopy) {
-    TempDir dir;
+    TempDir dir{"settings"};
     for (const char* contents : {"first {", "second {"}) {
         WriteFile(dir.path() / "settings.json", contents);
         SettingsStore store(dir.path());
@@ -212,7 +197,7 @@ TEST(SettingsStore, DamagedFileNeverReplacesAnEarlierDamagedCopy) {
 }
 
 TEST(SettingsStore, InterruptedWriteLosesNothingBeforeTheLastCompletedWrite) {
-    TempDir dir;
+    TempDir dir{"settings"};
     const fs::path file = dir.path() / "settings.json";
     {
         SettingsStore store(dir.path());
@@ -243,7 +228,7 @@ TEST(SettingsStore, InterruptedWriteLosesNothingBeforeTheLastCompletedWrite) {
 }
 
 TEST(SettingsStore, ChangesAreCoalescedIntoOneWritePerInterval) {
-    TempDir dir;
+    TempDir dir{"settings"};
     FakeClock clock;
     SettingsStore store(dir.path(), clock.Options());
     for (int frame = 0; frame < 100; ++frame) {
@@ -274,7 +259,7 @@ TEST(SettingsStore, ChangesAreCoalescedIntoOneWritePerInterval) {
 }
 
 TEST(SettingsStore, FailedWriteIsAWarningAndIsRetriedLater) {
-    TempDir dir;
+    TempDir dir{"settings"};
     // A file where the folder should be: mkdir fails even for root.
     const fs::path blocker = dir.path() / "blocker";
     WriteFile(blocker, "in the way");
@@ -305,7 +290,7 @@ TEST(SettingsStore, FailedWriteIsAWarningAndIsRetriedLater) {
 }
 
 TEST(SettingsStore, DestructorFlushes) {
-    TempDir dir;
+    TempDir dir{"settings"};
     {
         SettingsStore store(dir.path());
         store.SetInt("addnumKey", 1);
