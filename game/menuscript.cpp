@@ -1,7 +1,9 @@
 #include "game/menuscript.h"
 
+#include <exception>
 #include <string>
 
+#include "game/error_line.h"
 #include "game/game_settings.h"
 #include "platform/application.h"
 #include "platform/browser.h"
@@ -19,7 +21,17 @@ void menuscript::Start() {
 }
 
 void menuscript::PlayGame(const std::string& LEV) {
-    StartRoutine(Loadplay(LEV));
+    try {
+        StartRoutine(Loadplay(LEV));
+    } catch (const std::exception& failure) {
+        // The menu stays as it was: no loading screen over it, no load held.
+        loadingScreenOBJ->SetActive(false);
+        async.reset();
+        const std::string message = "cannot play \"" + LEV + "\": " + failure.what();
+        platform::LogError("menuscript: " + message);
+        RecordGameError(message);
+        return;
+    }
     platform::Time::Current().SetTimeScale(1.0f);
 }
 
@@ -30,9 +42,12 @@ platform::Routine menuscript::Loadplay(std::string LEV) {
     while (!async->IsDone()) {
         // A load whose builder failed never completes; waiting on would hang the menu.
         if (!async->GetFailure().empty()) {
-            platform::LogError("menuscript: loading \"" + LEV +
-                               "\" failed: " + async->GetFailure());
+            const std::string message = "loading \"" + LEV + "\" failed: " + async->GetFailure();
+            platform::LogError("menuscript: " + message);
+            RecordGameError(message);
             loadingScreenOBJ->SetActive(false);
+            // A later press of Play may start a new load.
+            async.reset();
             co_return;
         }
         slider->value = async->GetProgress();

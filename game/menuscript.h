@@ -37,7 +37,10 @@ public:
     void Start() override;
 
     /// Starts loading scene `LEV` behind the loading screen, then sets the time scale
-    /// to 1. std::invalid_argument when the build has no scene of that name.
+    /// to 1. When the build has no scene of that name nothing starts: the error is
+    /// logged and shown on the ErrorLine, the loading screen is hidden again and the
+    /// time scale is left alone. A load whose scene fails to build is logged, shown
+    /// there and dropped likewise, so Play may be pressed again.
     void PlayGame(const std::string& LEV);
     void loadscreeewn();
     void QuitGame();
@@ -50,7 +53,7 @@ public:
     /// Opens support_address in the device's browser (http and https only).
     void OpenURLYouTube();
 
-    /// The running background load, or null.
+    /// The running background load, or null (also after a failed one).
     const std::shared_ptr<platform::SceneLoadOperation>& GetLoad() const { return async; }
 
 private:

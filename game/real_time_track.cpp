@@ -2,8 +2,12 @@
 
 #include <time.h>
 
+#include <exception>
+#include <string>
+
 #include "framework/errors.h"
 #include "framework/vp_object.h"
+#include "game/error_line.h"
 #include "game/self_destruction.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
@@ -36,21 +40,39 @@ void RealTimeTrack::Update() {
     point_z += point_shift_step * time.GetTimeScale();
 
     const double started = ThreadCpuMilliseconds();
-    const auto piece = vexaPLY::Create<Pavix::TrackPiece>();
-    if (track_piece)
-        piece->SetParentNode(track_piece);
-    track_piece = piece;
-    if (self_destruct_blocks)
-        piece->scene_object->AddComponent<SelfDestruction>()->life_span = blocks_life_span;
-    const platform::Handle<Pavix::TrackPieceEditor> editor =
-        piece->scene_object->GetComponent<Pavix::TrackPieceEditor>();
-    if (!editor.IsLive())
-        throw vexaPLY::MissingObjectError("the track piece has no TrackPieceEditor");
-    editor->seed = seed;
-    editor->point.z = point_z;
-    editor->Setup();
-    vexaPLY::Create<Pavix::TrackPieceGenerator>()->Generate(piece);
-    piece->SetParentNode(nullptr);
+    const std::shared_ptr<Pavix::TrackPiece> previous = track_piece;
+    std::shared_ptr<Pavix::TrackPiece> piece;
+    try {
+        piece = vexaPLY::Create<Pavix::TrackPiece>();
+        if (track_piece)
+            piece->SetParentNode(track_piece);
+        track_piece = piece;
+        if (self_destruct_blocks)
+            piece->scene_object->AddComponent<SelfDestruction>()->life_span = blocks_life_span;
+        const platform::Handle<Pavix::TrackPieceEditor> editor =
+            piece->scene_object->GetComponent<Pavix::TrackPieceEditor>();
+        if (!editor.IsLive())
+            throw vexaPLY::MissingObjectError("the track piece has no TrackPieceEditor");
+        editor->seed = seed;
+        editor->point.z = point_z;
+        editor->Setup();
+        vexaPLY::Create<Pavix::TrackPieceGenerator>()->Generate(piece);
+        piece->SetParentNode(nullptr);
+    } catch (const std::exception& failure) {
+        // A half-made piece would stay on the road without a surface and become the
+        // next piece's parent; it goes, and the next interval tries again.
+        if (piece) {
+            try {
+                piece->SetParentNode(nullptr);
+                piece->Terminate();
+            } catch (...) {
+                // The spawn's own failure is the one to report.
+            }
+        }
+        track_piece = previous;
+        RecordGameError(std::string("a road piece could not be made: ") + failure.what());
+        throw;
+    }
 
     Statistics& statistics = GetStatistics();
     ++statistics.pieces_spawned;

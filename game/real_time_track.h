@@ -39,7 +39,9 @@ public:
 
     /// Spawns a piece when the interval has passed. Fails with
     /// vexaPLY::MissingObjectError when the scene lacks the template registry or the
-    /// template its TrackPieceEditor (the timer is reset and point_z advanced already).
+    /// template its TrackPieceEditor, and with the plug-ins' errors (the timer is reset
+    /// and point_z advanced already). A failed spawn leaves no piece behind, keeps
+    /// track_piece at the last good piece and shows its error on the ErrorLine.
     void Update() override;
 
     /// Process-wide spawn diagnostics (all spawners): pieces made and the thread CPU

@@ -16,6 +16,7 @@
 #include "game/car_steering.h"
 #include "game/changebody.h"
 #include "game/crash_menu.h"
+#include "game/error_line.h"
 #include "game/game_settings.h"
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
@@ -185,6 +186,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     Handle<platform::gfx::UiText> best_text =
         AddText(hud, "BestText", "0", UiRect::Centered(0.78f, 0.1f, 160, 44), 1.8f);
 
+    {
+        Handle<platform::gfx::UiText> error_text =
+            AddText(hud, "ErrorText", "", UiRect::Centered(0.5f, 0.96f, 1200, 24), 0.8f, 20);
+        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
+    }
     Handle<GameObject> score_keeper = GameObject::Create("ScoreKeeper");
     Handle<highscresteer> keeper = score_keeper->AddComponent<highscresteer>();
     keeper->scoreball = ball->GetTransformHandle();

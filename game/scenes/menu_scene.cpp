@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads.h"
+#include "game/error_line.h"
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/scenes/game_scenes.h"
@@ -34,6 +35,12 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->highscore =
         AddText(canvas, "HighScore", "0", UiRect::Centered(0.5f, 0.37f, 300, 50), 2.0f);
 
+    {
+        Handle<platform::gfx::UiText> error_text =
+            AddText(canvas, "ErrorText", "", UiRect::Centered(0.5f, 0.95f, 1200, 24), 0.8f, 20);
+        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
+    }
     AddButton(canvas, "PlayButton", "Play", UiRect::Centered(0.5f, 0.48f, 260, 56), [menu] {
         // One load at a time: a second press while loading changes nothing.
         if (menu->GetLoad() == nullptr)

@@ -15,6 +15,7 @@
 #include "platform/gfx/ui_button.h"
 #include "platform/gfx/ui_slider.h"
 #include "platform/gfx/ui_text.h"
+#include "platform/log.h"
 #include "platform/offline_ad_provider.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -117,7 +118,15 @@ TEST(MenuTest, PlayLoadsBehindTheLoadingScreenAndStartsAtNinetyPercent) {
     world.engine.RunFrame(0.02f);
     EXPECT_EQ(menu->highscore->GetText(), "0");  // nothing stored yet
 
-    EXPECT_THROW(menu->PlayGame("NoSuchScene"), std::invalid_argument);
+    {
+        platform::CapturedLog log;
+        menu->PlayGame("NoSuchScene");  // logged and shown; nothing starts
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].line.find("NoSuchScene"), std::string::npos);
+        EXPECT_FALSE(loading->IsActiveSelf());
+        EXPECT_EQ(menu->GetLoad(), nullptr);
+        EXPECT_EQ(world.engine.GetTime().GetTimeScale(), 0.0f);
+    }
     menu->PlayGame("Game");
     EXPECT_EQ(world.engine.GetTime().GetTimeScale(), 1.0f);
     EXPECT_TRUE(loading->IsActiveSelf());
