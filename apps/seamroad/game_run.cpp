@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/game_settings.h"
@@ -167,8 +169,14 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     std::size_t live_pieces = 0;
     std::uint64_t frames_run = 0;
 
+    const auto paced_from = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; frame < frames && !platform::Application::IsQuitRequested();
          ++frame) {
+        if (options.frame_rate > 0.0)
+            std::this_thread::sleep_until(
+                paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(static_cast<double>(frame) /
+                                                               options.frame_rate)));
         if (game.presentation && !options.screenshot.empty() && frame + 1 == frames)
             game.presentation->RequestScreenshot(options.screenshot);
         const double started = ThreadCpuMilliseconds();
@@ -204,8 +212,11 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
             }
         } else if (InScene(engine, game::GAME_SCENE)) {
             crashed = crashed || game::IMADumbCar::IsCrashed();
+            const std::int32_t shown_before = score;
             for (const auto& keeper : engine.FindComponents<game::highscresteer>())
                 score = keeper->GetScore();
+            if (options.print_score && score != shown_before)
+                std::cout << "score " << score << std::endl;
         }
         live_pieces = engine.FindComponents<Pavix::ArtifactDataAccess>().size();
         max_live_pieces = std::max(max_live_pieces, live_pieces);

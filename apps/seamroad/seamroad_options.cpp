@@ -38,6 +38,12 @@ struct Parser {
         app.add_option("--size", size, "Window or frame size WxH")->capture_default_str();
         app.add_flag("--no-render", options.no_render,
                      "Headless: no window, renderer or GL context at all");
+        app.add_flag("--print-score", options.print_score,
+                     "Headless: print \"score N\" on stdout each time the shown score changes");
+        app.add_option("--frame-rate", options.frame_rate,
+                       "Headless: frames to run per second of wall time (60 is real time; "
+                       "default: no waiting)")
+            ->check(CLI::PositiveNumber);
     }
 };
 
@@ -90,13 +96,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw OptionError("--size: each side must lie between 16 and 16384 pixels");
     if (!std::isfinite(options.seconds))
         throw OptionError("--seconds: must be a finite number of seconds");
+    if (!std::isfinite(options.frame_rate))
+        throw OptionError("--frame-rate: must be a finite number of frames per second");
     options.report = parser.report;
     options.screenshot = parser.screenshot;
     if (!options.headless) {
         for (const auto& [given, name] : {std::pair{!parser.report.empty(), "--report"},
                                           std::pair{!parser.screenshot.empty(), "--screenshot"},
                                           std::pair{options.no_render, "--no-render"},
-                                          std::pair{options.stay_in_menu, "--stay-in-menu"}}) {
+                                          std::pair{options.stay_in_menu, "--stay-in-menu"},
+                                          std::pair{options.print_score, "--print-score"},
+                                          std::pair{options.frame_rate > 0.0, "--frame-rate"}}) {
             if (given)
                 throw OptionError(std::string(name) + " needs --headless");
         }

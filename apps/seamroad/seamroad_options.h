@@ -23,6 +23,11 @@ struct SeamroadOptions {
     int width = 1280;
     int height = 720;
     bool no_render = false;
+    /// Headless: print "score N" on stdout (flushed) each time the shown score changes.
+    bool print_score = false;
+    /// Headless: frames run per second of wall time (60 is real time); 0 runs them
+    /// without waiting.
+    double frame_rate = 0.0;
 };
 
 /// A command line that cannot be run; the message names the option.
