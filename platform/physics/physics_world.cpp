@@ -158,6 +158,13 @@ ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vector3 scale) {
     return key;
 }
 
+// A static surface's triangle in world coordinates (see [seams]).
+struct WorldTriangle {
+    btVector3 a, b, c;
+    btVector3 normal;  // unit, (b − a) × (c − a)
+    btVector3 centre;
+};
+
 }  // namespace
 
 // [records]
@@ -202,6 +209,14 @@ struct PhysicsWorld::ColliderRecord {
     // Static triangle meshes: per triangle, whether it is welded face to face onto a
     // triangle of another static mesh (see UpdateSeams).
     std::vector<std::uint8_t> seam_triangles;
+    // The surface as the seam check last saw it: world triangles and bounding box,
+    // rebuilt only when the collider joined the world or moved (seam_stale), and
+    // whether its marks must be worked out again because it or a neighbour changed.
+    bool seam_cached = false;
+    bool seam_stale = false;
+    bool seam_recheck = false;
+    std::vector<WorldTriangle> seam_surface;
+    btVector3 seam_low, seam_high;
 };
 
 struct PhysicsWorld::BodyRecord {
@@ -501,8 +516,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     }
     record.in_world = true;
     record.added_as_trigger = collider.is_trigger;
-    if (IsSeamSurface(record))
+    if (IsSeamSurface(record)) {
+        record.seam_stale = true;
         seams_dirty_ = true;
+    }
 }
 
 void PhysicsWorld::BuildShape(ColliderRecord& record) {
@@ -610,8 +627,12 @@ void PhysicsWorld::PushStaticPose(ColliderRecord& record, bool force) {
     record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
     if (record.in_world) {
         world_->updateSingleAabb(record.object.get());
-        if (IsSeamSurface(record))
+        if (IsSeamSurface(record)) {
+            // Neighbours at the old place lose what they were welded to.
+            RecheckSeamNeighbours(record);
+            record.seam_stale = true;
             seams_dirty_ = true;
+        }
     }
     WakeBodiesNear(record);
 }
@@ -635,8 +656,12 @@ void PhysicsWorld::WakeBodiesNear(const ColliderRecord& record) {
 void PhysicsWorld::RemoveFromWorld(ColliderRecord& record) {
     if (!record.in_world)
         return;
-    if (IsSeamSurface(record))
+    if (IsSeamSurface(record)) {
+        RecheckSeamNeighbours(record);
+        record.seam_cached = false;
+        record.seam_surface.clear();
         seams_dirty_ = true;
+    }
     WakeBodiesNear(record);
     world_->removeCollisionObject(record.object.get());
     record.in_world = false;
@@ -923,12 +948,6 @@ void PhysicsWorld::FindContacts(ColliderRecord& trigger, std::vector<std::uint64
 
 namespace {
 
-struct WorldTriangle {
-    btVector3 a, b, c;
-    btVector3 normal;  // unit, (b − a) × (c − a)
-    btVector3 centre;
-};
-
 // Rounding of world coordinates grows with their size; so does the tolerance.
 btScalar ToleranceAt(const btVector3& p) {
     const btScalar size = std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
@@ -981,31 +1000,53 @@ bool IsWeldedOnto(const WorldTriangle& t, const std::vector<WorldTriangle>& othe
 
 }  // namespace
 
+namespace {
+
+// Whether two surfaces' boxes meet, with the rounding tolerance of either.
+bool SurfacesMeet(const btVector3& low_a, const btVector3& high_a, const btVector3& low_b,
+                  const btVector3& high_b) {
+    const btScalar tolerance = std::max(
+        {ToleranceAt(low_a), ToleranceAt(high_a), ToleranceAt(low_b), ToleranceAt(high_b)});
+    const btVector3 slack(tolerance, tolerance, tolerance);
+    return TestAabbAgainstAabb2(low_a - slack, high_a + slack, low_b, high_b);
+}
+
+}  // namespace
+
+void PhysicsWorld::RecheckSeamNeighbours(const ColliderRecord& changed) {
+    if (!changed.seam_cached)
+        return;
+    for (auto& [serial, record] : colliders_) {
+        if (record.get() != &changed && record->seam_cached &&
+            SurfacesMeet(changed.seam_low, changed.seam_high, record->seam_low, record->seam_high))
+            record->seam_recheck = true;
+    }
+}
+
 void PhysicsWorld::UpdateSeams() {
     seams_dirty_ = false;
     // Static triangle meshes (whose welded triangles are marked) and static boxes
-    // (whose faces may cover a mesh's face, like a start pad before the road).
-    struct Surface {
-        ColliderRecord* record;
-        bool marks;
-        std::vector<WorldTriangle> triangles;
-        btVector3 low, high;
-    };
-    auto add_triangle = [](Surface& surface, const btVector3& a, const btVector3& b,
-                           const btVector3& c) {
+    // (whose faces may cover a mesh's face, like a start pad before the road). Only
+    // the surfaces that joined or moved are rebuilt, and only they and the surfaces
+    // they touch, before or after, are marked again: a new road piece costs the same
+    // however many pieces lie behind it.
+    auto add_triangle = [](std::vector<WorldTriangle>& triangles, const btVector3& a,
+                           const btVector3& b, const btVector3& c) {
         WorldTriangle t{a, b, c, (b - a).cross(c - a), (a + b + c) / 3};
         // Degenerate triangles are never welded.
         t.normal = t.normal.length2() > 1e-12f ? t.normal.normalized() : btVector3(0, 0, 0);
-        surface.triangles.push_back(t);
+        triangles.push_back(t);
     };
-    std::vector<Surface> surfaces;
-    for (auto& [serial, record] : colliders_) {
-        if (!IsSeamSurface(*record))
+    std::vector<ColliderRecord*> rebuilt;
+    for (auto& [serial, owned] : colliders_) {
+        ColliderRecord* record = owned.get();
+        if (!IsSeamSurface(*record) || (record->seam_cached && !record->seam_stale))
             continue;
         const btTransform& placement = record->object->getWorldTransform();
-        Surface surface{record.get(), record->mesh_array != nullptr, {}, {}, {}};
-        record->shape->getAabb(placement, surface.low, surface.high);
-        if (surface.marks) {
+        std::vector<WorldTriangle>& triangles = record->seam_surface;
+        triangles.clear();
+        record->shape->getAabb(placement, record->seam_low, record->seam_high);
+        if (record->mesh_array != nullptr) {
             const auto& v = record->mesh_vertices;
             const auto& indices = record->mesh_indices;
             auto corner = [&](std::size_t at) {
@@ -1013,8 +1054,7 @@ void PhysicsWorld::UpdateSeams() {
                 return placement * btVector3(v[i], v[i + 1], v[i + 2]);
             };
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-                add_triangle(surface, corner(i), corner(i + 1), corner(i + 2));
-            record->seam_triangles.assign(surface.triangles.size(), 0);
+                add_triangle(triangles, corner(i), corner(i + 1), corner(i + 2));
         } else {
             const btVector3 h =
                 static_cast<const btBoxShape&>(*record->shape).getHalfExtentsWithMargin();
@@ -1034,30 +1074,35 @@ void PhysicsWorld::UpdateSeams() {
                     }
                     const btVector3 outward = placement.getBasis().getColumn(axis) * btScalar(side);
                     const bool flip = (q[1] - q[0]).cross(q[2] - q[0]).dot(outward) < 0;
-                    add_triangle(surface, q[0], flip ? q[2] : q[1], flip ? q[1] : q[2]);
-                    add_triangle(surface, q[0], flip ? q[3] : q[2], flip ? q[2] : q[3]);
+                    add_triangle(triangles, q[0], flip ? q[2] : q[1], flip ? q[1] : q[2]);
+                    add_triangle(triangles, q[0], flip ? q[3] : q[2], flip ? q[2] : q[3]);
                 }
             }
         }
-        surfaces.push_back(std::move(surface));
+        record->seam_cached = true;
+        record->seam_stale = false;
+        record->seam_recheck = true;
+        rebuilt.push_back(record);
     }
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
-        for (std::size_t j = i + 1; j < surfaces.size(); ++j) {
-            Surface& x = surfaces[i];
-            Surface& y = surfaces[j];
-            if (!x.marks && !y.marks)
+    for (const ColliderRecord* record : rebuilt)
+        RecheckSeamNeighbours(*record);
+
+    for (auto& [serial, owned] : colliders_) {
+        ColliderRecord& x = *owned;
+        if (!x.seam_recheck)
+            continue;
+        x.seam_recheck = false;
+        if (!x.seam_cached || x.mesh_array == nullptr)
+            continue;  // boxes carry no marks
+        x.seam_triangles.assign(x.seam_surface.size(), 0);
+        for (auto& [other_serial, other] : colliders_) {
+            const ColliderRecord& y = *other;
+            if (&y == &x || !y.seam_cached ||
+                !SurfacesMeet(x.seam_low, x.seam_high, y.seam_low, y.seam_high))
                 continue;
-            const btScalar tolerance = std::max(ToleranceAt(x.low), ToleranceAt(x.high));
-            const btVector3 slack(tolerance, tolerance, tolerance);
-            if (!TestAabbAgainstAabb2(x.low - slack, x.high + slack, y.low, y.high))
-                continue;
-            for (std::size_t t = 0; x.marks && t < x.triangles.size(); ++t) {
-                if (IsWeldedOnto(x.triangles[t], y.triangles))
-                    x.record->seam_triangles[t] = 1;
-            }
-            for (std::size_t u = 0; y.marks && u < y.triangles.size(); ++u) {
-                if (IsWeldedOnto(y.triangles[u], x.triangles))
-                    y.record->seam_triangles[u] = 1;
+            for (std::size_t t = 0; t < x.seam_surface.size(); ++t) {
+                if (!x.seam_triangles[t] && IsWeldedOnto(x.seam_surface[t], y.seam_surface))
+                    x.seam_triangles[t] = 1;
             }
         }
     }

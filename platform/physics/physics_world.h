@@ -133,6 +133,8 @@ private:
     void WriteBack(BodyRecord& record);
     void FindContacts(ColliderRecord& trigger, std::vector<std::uint64_t>& contacts);
     void UpdateSeams();
+    // Flags the seam surfaces that touch `changed` where the seam check last saw it.
+    void RecheckSeamNeighbours(const ColliderRecord& changed);
     static bool IsSeamSurface(const ColliderRecord& record);
     // Bullet's contact-added hook for static triangle meshes (see physics_world.cpp).
     static bool OnMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a,

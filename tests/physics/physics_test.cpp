@@ -222,6 +222,35 @@ TEST_F(PhysicsTest, CarSlidesOverWeldedSeamsAndStopsAtAWall) {
     }
 }
 
+TEST_F(PhysicsTest, SeamsStaySmoothForPiecesAddedAndMovedInWhileTheCarDrives) {
+    // As the game lays its road: a piece at a time beside a road already checked.
+    for (int i = 0; i < 3; ++i)
+        MakeRoadPiece("piece", 10.0f * static_cast<float>(i), meshes);
+    auto car = MakeBody("car", {0, 1.0f, -3.0f});
+    car->GetGameObject().AddComponent<BoxCollider>()->size = {2, 1, 4};
+    car->freeze_rotation = {true, true, true};
+    // Made aside, moved into its place later.
+    Handle<GameObject> moved = MakeRoadPiece("moved", 10.0f * 4, meshes);
+    moved->GetTransform().Translate({50, 0, 0}, Space::WORLD);
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 5)
+            MakeRoadPiece("added", 10.0f * 3, meshes);
+        if (frame == 10)
+            moved->GetTransform().Translate({-50, 0, 0}, Space::WORLD);
+        if (frame == 15)
+            MakeRoadPiece("added", 10.0f * 5, meshes);
+        car->SetVelocity(car->GetTransform().GetForward() * 30.0f);
+        Frames(1);
+        const float y = car->GetTransform().GetPosition().y;
+        if (frame > 5)
+            low = std::min(low, y), high = std::max(high, y);
+    }
+    EXPECT_GT(car->GetTransform().GetPosition().z, 50.0f);  // over every seam
+    EXPECT_NEAR(low, 1.0f, 0.01f);
+    EXPECT_NEAR(high, 1.0f, 0.01f);
+}
+
 TEST_F(PhysicsTest, CarDrivesFromABoxPadOntoTheRoad) {
     for (int i = 0; i < 5; ++i)
         MakeRoadPiece("piece", 10.0f * static_cast<float>(i), meshes);
