@@ -1,0 +1,178 @@
+// Whole-game frames, headless: the game scene as the program builds it, with
+// the autopilot driving, physics on and no renderer, after 30 s of play so that
+// 60 road pieces are alive (a piece every half second, each gone after 30 s).
+//
+//   spawn_frame_vs_frame  CPU time of a frame in which the spawner makes a
+//                         piece against a frame in which it does not
+//   sim_hour_per_minute   frames per second of CPU time over all frames of
+//                         the run, divided by 3,600: 1.0 plays an hour of game
+//                         (60 frames a second) in a minute. The numerator is a
+//                         reference that spins for exactly one millisecond of
+//                         thread CPU time, scaled to a second.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "bench/ratio_report.h"
+#include "game/game_settings.h"
+#include "game/ima_dumb_car.h"
+#include "game/real_time_track.h"
+#include "game/scenes/game_scenes.h"
+#include "platform/ad_service.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/settings_store.h"
+#include "track/artifact_data_access.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// A fresh folder under the temporary directory, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "seamroad-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder from " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The game scene in an engine with physics, filled with 60 live pieces.
+class HeadlessGame {
+public:
+    HeadlessGame() {
+        platform::InstallAdvertising(nullptr);
+        game::scenes::GameSceneOptions options;
+        options.autopilot = true;
+        game::scenes::RegisterGameScenes(engine_.GetSceneManager(), options);
+        Restart();
+    }
+
+    /// A new run, played until 60 pieces are alive.
+    void Restart() {
+        engine_.GetSceneManager().LoadSceneNow("Game");
+        engine_.GetTime().SetTimeScale(1.0f);
+        spawner_ = engine_.FindComponents<game::RealTimeTrack>().front();
+        while (LivePieces() < 60)
+            engine_.RunFrame(kStep);
+    }
+
+    std::size_t LivePieces() const {
+        return engine_.FindComponents<Pavix::ArtifactDataAccess>().size();
+    }
+    /// Whether the coming frame of kStep makes a piece.
+    bool NextFrameSpawns() const {
+        return spawner_->block_creation_timer + kStep >= spawner_->block_creation_frequency;
+    }
+    /// One frame; false when a crash ended the run and the run must be restarted.
+    bool Frame() {
+        engine_.RunFrame(kStep);
+        return !game::IMADumbCar::IsCrashed();
+    }
+
+private:
+    /// The game's settings in `folder_` while it lives.
+    struct InstalledSettings {
+        explicit InstalledSettings(const std::filesystem::path& folder) : store(folder) {
+            game::UseSettingsStore(&store);
+        }
+        ~InstalledSettings() { game::UseSettingsStore(nullptr); }
+        platform::SettingsStore store;
+    };
+
+    // Declared before the engine so that they go after it: its teardown writes settings.
+    ScratchFolder folder_;
+    InstalledSettings settings_{folder_.Path()};
+    platform::Engine engine_;
+    platform::Physics physics_{engine_};
+    platform::Handle<game::RealTimeTrack> spawner_;
+};
+
+enum Frames { SPAWNING = 0, QUIET = 1, EVERY = 2 };
+
+void BM_GameFrame(benchmark::State& state) {
+    const Frames frames = static_cast<Frames>(state.range(0));
+    HeadlessGame game;
+    std::uint64_t spawned_in_timed = 0;
+    for (auto _ : state) {
+        if (frames != EVERY) {
+            state.PauseTiming();
+            // Play on, untimed, to the next frame of the wanted kind.
+            while (game.NextFrameSpawns() != (frames == SPAWNING))
+                if (!game.Frame())
+                    game.Restart();
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+        const bool running = game.Frame();
+        spawned_in_timed += game::RealTimeTrack::GetStatistics().pieces_spawned - before;
+        if (!running) {
+            state.PauseTiming();
+            game.Restart();
+            state.ResumeTiming();
+        }
+    }
+    if (frames == SPAWNING && spawned_in_timed != static_cast<std::uint64_t>(state.iterations()))
+        state.SkipWithError("a timed frame did not spawn a piece");
+    if (frames == QUIET && spawned_in_timed != 0)
+        state.SkipWithError("a timed frame spawned a piece");
+    state.counters["live_pieces"] = static_cast<double>(game.LivePieces());
+    auto spawn_ms = game::RealTimeTrack::GetStatistics().spawn_ms;
+    if (!spawn_ms.empty()) {
+        std::nth_element(spawn_ms.begin(), spawn_ms.begin() + spawn_ms.size() / 2, spawn_ms.end());
+        state.counters["spawn_us"] = spawn_ms[spawn_ms.size() / 2] * 1e3;
+    }
+}
+BENCHMARK(BM_GameFrame)->Arg(SPAWNING)->Arg(QUIET)->Arg(EVERY)->Repetitions(5);
+
+/// The reference for frames per second: one millisecond of thread CPU time.
+void BM_CpuMillisecond(benchmark::State& state) {
+    for (auto _ : state) {
+        const double until = ThreadCpuSeconds() + 1e-3;
+        while (ThreadCpuSeconds() < until) {
+        }
+    }
+}
+BENCHMARK(BM_CpuMillisecond)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {{.name = "spawn_frame_vs_frame",
+                                  .numerator = {"BM_GameFrame/0"},
+                                  .denominator = {"BM_GameFrame/1"},
+                                  .limit = 1.5},
+                                 {.name = "sim_hour_per_minute",
+                                  .numerator = {"BM_CpuMillisecond"},
+                                  .denominator = {"BM_GameFrame/2"},
+                                  .limit = 1.0,
+                                  .at_most = false,
+                                  .numerator_scale = 1000.0,
+                                  .denominator_scale = 3600.0}});
+}
