@@ -10,12 +10,10 @@
 //                         reference that spins for exactly one millisecond of
 //                         thread CPU time, scaled to a second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "bench/ratio_report.h"
@@ -28,6 +26,7 @@
 #include "platform/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/settings_store.h"
+#include "tests/game/game_test_support.h"
 #include "track/artifact_data_access.h"
 
 namespace {
@@ -39,28 +38,6 @@ double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-/// A fresh folder under the temporary directory, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "seamroad-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a scratch folder from " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// The game scene in an engine with physics, filled with 60 live pieces.
 class HeadlessGame {
@@ -96,18 +73,9 @@ public:
     }
 
 private:
-    /// The game's settings in `folder_` while it lives.
-    struct InstalledSettings {
-        explicit InstalledSettings(const std::filesystem::path& folder) : store(folder) {
-            game::UseSettingsStore(&store);
-        }
-        ~InstalledSettings() { game::UseSettingsStore(nullptr); }
-        platform::SettingsStore store;
-    };
-
     // Declared before the engine so that they go after it: its teardown writes settings.
-    ScratchFolder folder_;
-    InstalledSettings settings_{folder_.Path()};
+    game_test::ScratchFolder folder_;
+    game_test::TestSettings settings_{folder_.path()};
     platform::Engine engine_;
     platform::Physics physics_{engine_};
     platform::Handle<game::RealTimeTrack> spawner_;

@@ -1,11 +1,7 @@
-// Shared set-up of the game's tests: a scratch folder, a settings store of the
+// Shared set-up of the game's tests and benchmarks: a scratch folder, a settings store of the
 // test's own that the game's components use, and an engine with physics.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,29 +10,14 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/settings_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace game_test {
 
 /// A fresh folder under the system's temporary folder, removed at the end.
-class ScratchFolder {
+class ScratchFolder : public test_support::TempDir {
 public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "seamroad-game-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a scratch folder from " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    ScratchFolder() : TempDir("game-test") {}
 };
 
 /// A settings store on a folder that the game's components use while it lives.

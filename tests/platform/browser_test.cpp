@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include <sys/stat.h>
 
 #include <chrono>
@@ -24,7 +24,7 @@ using platform::Browser;
 using platform::CapturedLog;
 using platform::LogLevel;
 
-using platform_test::TempDir;
+using test_support::TempDir;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

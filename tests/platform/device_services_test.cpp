@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/offline_ad_provider.h"
 #include "platform/settings_store.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
         engine.GetSceneManager().RegisterScene("B", [](platform::Scene&) {});
         engine.GetSceneManager().LoadSceneNow("A");
     }
-    platform_test::TempDir scratch{"services"};
+    test_support::TempDir scratch{"services"};
     const std::filesystem::path& folder = scratch.path();
     std::chrono::steady_clock::time_point now{};
     platform::Engine engine;

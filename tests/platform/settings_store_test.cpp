@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +29,7 @@ using platform::CapturedLog;
 using platform::LogLevel;
 using platform::SettingsStore;
 
-using platform_test::TempDir;
+using test_support::TempDir;
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -1,4 +1,4 @@
-// A scratch folder for one test, removed with everything in it afterwards.
+// A scratch folder for one test or benchmark, removed with everything in it afterwards.
 #pragma once
 
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform_test {
+namespace test_support {
 
 class TempDir {
 public:
@@ -34,4 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace platform_test
+}  // namespace test_support
