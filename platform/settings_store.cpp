@@ -35,7 +35,6 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-// Log lines are plain lines: control characters from a file name or a parser
 // [folders] ------------------------------------------------------------------
 
 bool IsUsableBase(const char* value) {

@@ -7,13 +7,15 @@
 
 #include "apps/seamroad/game_run.h"
 #include "apps/seamroad/seamroad_options.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
     seamroad_app::ParsedCommandLine command_line;
     try {
         command_line = seamroad_app::ParseCommandLine(argc, argv);
     } catch (const seamroad_app::OptionError& error) {
-        std::cerr << "seamroad: error: " << error.what() << "\n\n" << seamroad_app::Usage();
+        std::cerr << "seamroad: error: " << platform::PrintableLine(error.what()) << "\n\n"
+                  << seamroad_app::Usage();
         return 2;
     }
     if (command_line.text) {
@@ -33,13 +35,14 @@ int main(int argc, char** argv) {
             out << text;
             out.close();
             if (!out) {
-                std::cerr << "seamroad: cannot write the report to " << options.report << "\n";
+                std::cerr << "seamroad: cannot write the report to "
+                          << platform::PrintableLine(options.report.string()) << "\n";
                 return 1;
             }
         }
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "seamroad: " << error.what() << "\n";
+        std::cerr << "seamroad: " << platform::PrintableLine(error.what()) << "\n";
         return 1;
     }
 }

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     try {
         command_line = trackgen::ParseCommandLine(argc, argv);
     } catch (const trackgen::OptionError& error) {
-        std::cerr << "seamroad-trackgen: error: " << error.what() << "\n";
+        std::cerr << "seamroad-trackgen: error: " << platform::PrintableLine(error.what()) << "\n";
         return 2;
     }
     if (command_line.help) {
@@ -48,12 +48,13 @@ int main(int argc, char** argv) {
         file << text.str();
         file.close();
         if (!file) {
-            std::cerr << "seamroad-trackgen: error: --out: cannot write '" << options.out << "'\n";
+            std::cerr << "seamroad-trackgen: error: --out: cannot write '"
+                      << platform::PrintableLine(options.out) << "'\n";
             return 1;
         }
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "seamroad-trackgen: error: " << error.what() << "\n";
+        std::cerr << "seamroad-trackgen: error: " << platform::PrintableLine(error.what()) << "\n";
         return 1;
     }
 }
