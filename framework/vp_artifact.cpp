@@ -1,20 +1,32 @@
 #include "framework/vp_artifact.h"
 
+#include <string>
 #include <utility>
 
 namespace vexaPLY {
 
-bool vPArtifact::AddParameter(const std::string& alias, std::shared_ptr<vPParameter> parameter) {
+bool vPArtifact::AddParameter(std::string_view alias, std::shared_ptr<vPParameter> parameter) {
     if (!parameter) {
-        throw MissingObjectError("vPArtifact.AddParameter: the parameter for alias \"" + alias +
-                                 "\" is absent");
+        throw MissingObjectError("vPArtifact.AddParameter: the parameter for alias \"" +
+                                 std::string(alias) + "\" is absent");
     }
-    return parameters.try_emplace(alias, std::move(parameter)).second;
+    if (parameters.find(alias) != parameters.end()) {
+        return false;
+    }
+    parameters.emplace(alias, std::move(parameter));
+    return true;
 }
 
-bool vPArtifact::RemoveParameter(const std::string& alias) { return parameters.erase(alias) > 0; }
+bool vPArtifact::RemoveParameter(std::string_view alias) {
+    const auto found = parameters.find(alias);
+    if (found == parameters.end()) {
+        return false;
+    }
+    parameters.erase(found);
+    return true;
+}
 
-std::shared_ptr<vPParameter> vPArtifact::SelectParameter(const std::string& alias) const {
+std::shared_ptr<vPParameter> vPArtifact::SelectParameter(std::string_view alias) const {
     auto found = parameters.find(alias);
     return found == parameters.end() ? nullptr : found->second;
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 
+#include "framework/alias_map.h"
 #include "framework/vp_parameter.h"
 #include "framework/vp_resource.h"
 
@@ -18,14 +18,14 @@ public:
     /// Stores `parameter` under `alias` and answers true; answers false and keeps
     /// the map as it is when `alias` is present. Fails with MissingObjectError
     /// when `parameter` is absent.
-    bool AddParameter(const std::string& alias, std::shared_ptr<vPParameter> parameter);
+    bool AddParameter(std::string_view alias, std::shared_ptr<vPParameter> parameter);
     /// Whether an entry was removed.
-    bool RemoveParameter(const std::string& alias);
+    bool RemoveParameter(std::string_view alias);
     /// The parameter under `alias` (exact, case-sensitive), or null.
-    std::shared_ptr<vPParameter> SelectParameter(const std::string& alias) const;
+    std::shared_ptr<vPParameter> SelectParameter(std::string_view alias) const;
 
 protected:
-    std::unordered_map<std::string, std::shared_ptr<vPParameter>> parameters;
+    AliasMap<std::shared_ptr<vPParameter>> parameters;
 };
 
 }  // namespace vexaPLY

@@ -39,20 +39,29 @@ bool vPConcrete::SubtreeContains(const vPConcrete* node) const {
     return false;
 }
 
-bool vPConcrete::AddAbstractArtifact(const std::string& alias,
+bool vPConcrete::AddAbstractArtifact(std::string_view alias,
                                      std::shared_ptr<vPAbstract> abstract_artifact) {
     if (!abstract_artifact) {
         throw MissingObjectError("vPConcrete.AddAbstractArtifact: the artifact for alias \"" +
-                                 alias + "\" is absent");
+                                 std::string(alias) + "\" is absent");
     }
-    return abstract_artifacts.try_emplace(alias, std::move(abstract_artifact)).second;
+    if (abstract_artifacts.find(alias) != abstract_artifacts.end()) {
+        return false;
+    }
+    abstract_artifacts.emplace(alias, std::move(abstract_artifact));
+    return true;
 }
 
-bool vPConcrete::RemoveAbstractArtifact(const std::string& alias) {
-    return abstract_artifacts.erase(alias) > 0;
+bool vPConcrete::RemoveAbstractArtifact(std::string_view alias) {
+    const auto found = abstract_artifacts.find(alias);
+    if (found == abstract_artifacts.end()) {
+        return false;
+    }
+    abstract_artifacts.erase(found);
+    return true;
 }
 
-std::shared_ptr<vPAbstract> vPConcrete::SelectAbstractArtifact(const std::string& alias) const {
+std::shared_ptr<vPAbstract> vPConcrete::SelectAbstractArtifact(std::string_view alias) const {
     auto found = abstract_artifacts.find(alias);
     return found == abstract_artifacts.end() ? nullptr : found->second;
 }

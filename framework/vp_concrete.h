@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "framework/alias_map.h"
 #include "framework/vp_abstract.h"
 #include "framework/vp_artifact.h"
 #include "framework/vp_lod_system.h"
@@ -44,9 +45,9 @@ public:
     /// The node's level-of-detail system, or null. Owned by the node.
     vPLODSystem* GetLODSystem() const { return lod_system.get(); }
 
-    bool AddAbstractArtifact(const std::string& alias, std::shared_ptr<vPAbstract> abstract_artifact);
-    bool RemoveAbstractArtifact(const std::string& alias);
-    std::shared_ptr<vPAbstract> SelectAbstractArtifact(const std::string& alias) const;
+    bool AddAbstractArtifact(std::string_view alias, std::shared_ptr<vPAbstract> abstract_artifact);
+    bool RemoveAbstractArtifact(std::string_view alias);
+    std::shared_ptr<vPAbstract> SelectAbstractArtifact(std::string_view alias) const;
 
     /// Appends `child_node` to this node's children, sets its parent link and runs
     /// the hooks (child's OnParentNodeSet, then this OnChildNodeAdd). Answers false
@@ -91,7 +92,7 @@ private:
 
 protected:
     std::unique_ptr<vPLODSystem> lod_system;
-    std::unordered_map<std::string, std::shared_ptr<vPAbstract>> abstract_artifacts;
+    AliasMap<std::shared_ptr<vPAbstract>> abstract_artifacts;
 
 private:
     std::weak_ptr<vPConcrete> parent_node;

@@ -10,9 +10,14 @@ namespace Pavix {
 
 namespace {
 
+// The failure message is only put together when the lookup fails.
 float ReadSize(const Pavix::Block& block, const char* alias) {
-    const std::string what = std::string("the block's parameter \"") + alias + "\"";
-    return vexaPLY::CastObject<Float>(block.SelectParameter(alias), what)->current_value;
+    const std::shared_ptr<vexaPLY::vPParameter> found = block.SelectParameter(alias);
+    if (const auto* size = dynamic_cast<const Float*>(found.get())) {
+        return size->current_value;
+    }
+    return vexaPLY::CastObject<Float>(found, std::string("the block's parameter \"") + alias + "\"")
+        ->current_value;
 }
 
 // One face: its four corners, the normal all four share and their uv, in vertex order.

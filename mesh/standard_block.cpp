@@ -11,8 +11,14 @@ void StandardBlock::Setup() {
     Block::Setup();
     for (const auto& [name, value] :
          {std::pair{"width", 10.0f}, std::pair{"height", 3.0f}, std::pair{"length", 5.0f}}) {
-        auto parameter = vexaPLY::CastObject<Float>(
-            SelectParameter(name), std::string("StandardBlock parameter \"") + name + "\"");
+        // The failure message is only put together when the lookup fails.
+        const std::shared_ptr<vexaPLY::vPParameter> found = SelectParameter(name);
+        auto* parameter = dynamic_cast<Float*>(found.get());
+        if (parameter == nullptr) {
+            parameter = vexaPLY::CastObject<Float>(
+                            found, std::string("StandardBlock parameter \"") + name + "\"")
+                            .get();
+        }
         parameter->current_value = value;
         parameter->default_value = value;
     }

@@ -12,10 +12,16 @@ namespace Pavix {
 
 namespace {
 
+// The failure message is only put together when the lookup fails: a distortion's
+// set-up makes a dozen lookups, and building their texts up front costs more
+// than the lookups themselves.
 template <class Kind>
-Kind& ParameterOf(vexaPLY::vPArtifact& artifact, const std::string& alias) {
-    return *vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias),
-                                      "parameter \"" + alias + "\"");
+Kind& ParameterOf(vexaPLY::vPArtifact& artifact, const char* alias) {
+    const std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
+    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
+        return *cast;
+    }
+    return *vexaPLY::CastObject<Kind>(found, std::string("parameter \"") + alias + "\"");
 }
 
 void SetBoth(Float& parameter, float value) {

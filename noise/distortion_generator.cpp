@@ -1,6 +1,7 @@
 #include "noise/distortion_generator.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/errors.h"
 #include "framework/parameters/float.h"
@@ -12,10 +13,15 @@ namespace Pavix {
 
 namespace {
 
+// The failure message is only put together when the lookup fails (see
+// distortion.cpp); a found parameter is handed on without another count.
 template <class Kind>
-std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const std::string& alias) {
-    return vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias),
-                                     "parameter \"" + alias + "\"");
+std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const char* alias) {
+    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
+    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
+        return std::shared_ptr<Kind>(std::move(found), cast);
+    }
+    return vexaPLY::CastObject<Kind>(found, std::string("parameter \"") + alias + "\"");
 }
 
 }  // namespace

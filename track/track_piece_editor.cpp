@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/errors.h"
 #include "framework/parameters/float.h"
@@ -19,25 +20,25 @@ namespace {
 
 // Failure texts are put together only when a lookup fails.
 template <class Kind>
-std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const std::string& alias) {
+std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias) {
     std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
-    if (auto cast = std::dynamic_pointer_cast<Kind>(found)) {
-        return cast;
+    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
+        return std::shared_ptr<Kind>(std::move(found), cast);
     }
     return vexaPLY::CastObject<Kind>(
-        found, "TrackPieceEditor.Setup(): abstract artifact \"" + alias + "\"");
+        found, std::string("TrackPieceEditor.Setup(): abstract artifact \"") + alias + "\"");
 }
 
 template <class Kind>
-void Write(const vexaPLY::vPArtifact& artifact, const std::string& owner, const std::string& alias,
+void Write(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias,
            typename Kind::ValueType value) {
     std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
     if (auto* parameter = dynamic_cast<Kind*>(found.get())) {
         parameter->SetValue(value);
         return;
     }
-    vexaPLY::CastObject<Kind>(
-        found, "TrackPieceEditor.Setup(): parameter \"" + alias + "\" of \"" + owner + "\"");
+    vexaPLY::CastObject<Kind>(found, std::string("TrackPieceEditor.Setup(): parameter \"") + alias +
+                                         "\" of \"" + owner + "\"");
 }
 
 struct DistortionSettings {
@@ -48,9 +49,8 @@ struct DistortionSettings {
     float persistance;
 };
 
-void WriteDistortion(const Distortion& distortion, const std::string& alias,
-                     platform::Vector3 point, std::uint32_t quality,
-                     const DistortionSettings& settings) {
+void WriteDistortion(const Distortion& distortion, const char* alias, platform::Vector3 point,
+                     std::uint32_t quality, const DistortionSettings& settings) {
     Write<Float>(distortion, alias, "point_x", point.x);
     Write<Float>(distortion, alias, "point_y", point.y);
     Write<Float>(distortion, alias, "point_z", point.z);

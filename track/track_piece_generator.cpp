@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "framework/errors.h"
 #include "framework/parameters/float.h"
@@ -43,18 +44,17 @@ constexpr const char* kWhere = "TrackPieceGenerator.Generate(): ";
 // The failure messages are only put together when a lookup fails: a piece makes
 // a dozen lookups, and building their texts up front costs more than the lookups.
 template <class Kind>
-std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const std::string& alias,
+std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias,
                                  const char* whose) {
     std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
-    if (auto cast = std::dynamic_pointer_cast<Kind>(found)) {
-        return cast;
+    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
+        return std::shared_ptr<Kind>(std::move(found), cast);
     }
     return vexaPLY::CastObject<Kind>(
         found, std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
 }
 
-float FloatOf(const vexaPLY::vPArtifact& artifact, const std::string& owner,
-              const std::string& alias) {
+float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias) {
     std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
     if (const auto* value = dynamic_cast<const Float*>(found.get())) {
         return value->GetValue();
