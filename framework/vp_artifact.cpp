@@ -10,11 +10,8 @@ bool vPArtifact::AddParameter(std::string_view alias, std::shared_ptr<vPParamete
         throw MissingObjectError("vPArtifact.AddParameter: the parameter for alias \"" +
                                  std::string(alias) + "\" is absent");
     }
-    if (parameters.find(alias) != parameters.end()) {
-        return false;
-    }
-    parameters.emplace(alias, std::move(parameter));
-    return true;
+    // One hash of the alias: the key is made once and moved into a new entry.
+    return parameters.try_emplace(std::string(alias), std::move(parameter)).second;
 }
 
 bool vPArtifact::RemoveParameter(std::string_view alias) {

@@ -45,11 +45,8 @@ bool vPConcrete::AddAbstractArtifact(std::string_view alias,
         throw MissingObjectError("vPConcrete.AddAbstractArtifact: the artifact for alias \"" +
                                  std::string(alias) + "\" is absent");
     }
-    if (abstract_artifacts.find(alias) != abstract_artifacts.end()) {
-        return false;
-    }
-    abstract_artifacts.emplace(alias, std::move(abstract_artifact));
-    return true;
+    // One hash of the alias: the key is made once and moved into a new entry.
+    return abstract_artifacts.try_emplace(std::string(alias), std::move(abstract_artifact)).second;
 }
 
 bool vPConcrete::RemoveAbstractArtifact(std::string_view alias) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "framework/vp_parameter.h"
 #include "test_nodes.h"
 
@@ -38,6 +43,30 @@ TEST_F(FrameworkTest, ParameterMapFollowsTheRegistryConvention) {
     EXPECT_TRUE(artifact->RemoveParameter("width"));
     EXPECT_FALSE(artifact->RemoveParameter("width"));
     EXPECT_THROW(artifact->AddParameter("width", nullptr), vexaPLY::MissingObjectError);
+}
+
+// Aliases arrive as views: a view of part of a longer text names exactly its own
+// characters, and every entry stays found while the map grows.
+TEST_F(FrameworkTest, ParameterAliasesAreTheExactTextOfTheirViews) {
+    auto artifact = Create<Description>();
+    const std::string text = "widthheight";
+    auto width = Create<Knob>(std::string("width"));
+    EXPECT_TRUE(artifact->AddParameter(std::string_view(text).substr(0, 5), width));
+    EXPECT_EQ(artifact->SelectParameter("width"), width);
+    EXPECT_EQ(artifact->SelectParameter(text), nullptr);
+    EXPECT_EQ(artifact->SelectParameter(std::string_view(text).substr(5)), nullptr);
+
+    std::vector<std::shared_ptr<Knob>> knobs;
+    for (int i = 0; i < 200; ++i) {
+        knobs.push_back(Create<Knob>("knob_" + std::to_string(i)));
+        ASSERT_TRUE(artifact->AddParameter(*knobs.back()->GetName(), knobs.back()));
+    }
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(artifact->SelectParameter("knob_" + std::to_string(i)), knobs[i]);
+    }
+    EXPECT_EQ(artifact->SelectParameter("width"), width);
+    EXPECT_TRUE(artifact->RemoveParameter(std::string_view(text).substr(0, 5)));
+    EXPECT_EQ(artifact->SelectParameter("width"), nullptr);
 }
 
 TEST_F(FrameworkTest, AbstractArtifactMapFollowsTheRegistryConvention) {
