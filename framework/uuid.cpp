@@ -13,7 +13,8 @@ namespace vexaPLY {
 namespace {
 
 // Identities are drawn from the kernel's CSPRNG in blocks: one getrandom call
-// serves 64 identities, which matters when every track piece makes a dozen.
+// serves 256 identities, which matters when every track piece makes about ninety
+// and each call costs as much as drawing a few hundred bytes.
 // Each thread keeps its own block. A forked child must never reuse its parent's
 // unread bytes, so a fork discards every block.
 std::atomic<std::uint64_t> fork_generation{0};
@@ -35,7 +36,7 @@ void FillFromKernel(std::uint8_t* out, std::size_t size) {
 }
 
 struct RandomBlock {
-    static constexpr std::size_t kSize = 1024;
+    static constexpr std::size_t kSize = 4096;
     std::uint8_t bytes[kSize];
     std::size_t used = kSize;
     std::uint64_t generation = 0;
@@ -71,13 +72,18 @@ UUID UUID::NewRandom() {
 
 void UUID::WriteText(char* out) const {
     static constexpr char kDigits[] = "0123456789abcdef";
+    // Where the two digits of each byte go: the text is every random-number call's
+    // alias, so its layout is fixed here rather than found by tests in the loop.
+    static constexpr std::uint8_t kAt[16] = {0,  2,  4,  6,  9,  11, 14, 16,
+                                             19, 21, 24, 26, 28, 30, 32, 34};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) {
-            *out++ = '-';
-        }
-        *out++ = kDigits[bytes[i] >> 4];
-        *out++ = kDigits[bytes[i] & 0x0F];
+        out[kAt[i]] = kDigits[bytes[i] >> 4];
+        out[kAt[i] + 1] = kDigits[bytes[i] & 0x0F];
     }
+    out[8] = '-';
+    out[13] = '-';
+    out[18] = '-';
+    out[23] = '-';
 }
 
 std::string UUID::ToString() const {

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "framework/vp_concrete.h"
 #include "framework/vp_parameter.h"
@@ -149,6 +152,31 @@ TEST(UUID, TextFormIsTheVersionFourForm) {
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(UUID, TextFormSpellsTheBytesInOrder) {
+    const struct {
+        std::array<std::uint8_t, 16> bytes;
+        const char* text;
+    } kCases[] = {
+        {{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e,
+          0x0f},
+         "00010203-0405-0607-0809-0a0b0c0d0e0f"},
+        {{0xf0, 0xe1, 0xd2, 0xc3, 0xb4, 0xa5, 0x96, 0x87, 0x78, 0x69, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e,
+          0xff},
+         "f0e1d2c3-b4a5-9687-7869-5a4b3c2d1eff"},
+        {{}, "00000000-0000-0000-0000-000000000000"},
+    };
+    for (const auto& entry : kCases) {
+        vexaPLY::UUID id;
+        id.bytes = entry.bytes;
+        EXPECT_EQ(id.ToString(), entry.text);
+        char written[37];
+        written[36] = '#';
+        id.WriteText(written);
+        EXPECT_EQ(std::string(written, 36), entry.text);
+        EXPECT_EQ(written[36], '#') << "WriteText writes exactly 36 characters";
+    }
 }
 
 TEST(UUID, AForkedChildNeverRepeatsItsParentsIdentities) {
