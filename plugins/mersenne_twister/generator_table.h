@@ -7,6 +7,11 @@
 // removals hold it exclusively. One alias must be driven by one thread at a time.
 // A lookup costs one hash of the alias and one map probe, whatever the number
 // of live generators, and allocates nothing.
+//
+// Callers add and remove generators all the time (a tool lives for one
+// generation), so each shard keeps up to two removed streams and hands them to
+// the next adds: a stream is 2.5 KB that would otherwise be allocated and
+// cleared word by word for every add. The spares hold at most 320 KB in all.
 #pragma once
 
 #include <array>
@@ -69,10 +74,14 @@ private:
         bool operator()(const Key& a, const std::string& b) const { return a.text == b; }
         bool operator()(const std::string& a, const Key& b) const { return a == b.text; }
     };
+    static constexpr std::size_t SPARE_STREAMS = 2;
     // Own cache lines, so that threads on different shards do not share one.
     struct alignas(64) Shard {
         std::shared_mutex mutex;
         std::unordered_map<std::string, std::unique_ptr<RandomStream>, KeyHash, KeyEqual> streams;
+        // Removed streams for reuse: the first spare_count entries.
+        std::array<std::unique_ptr<RandomStream>, SPARE_STREAMS> spare;
+        std::size_t spare_count = 0;
     };
     static constexpr std::size_t SHARD_BITS = 6;
 

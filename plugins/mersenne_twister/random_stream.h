@@ -29,6 +29,11 @@ public:
         seeded_ = true;
     }
 
+    /// Makes the stream behave as a new one: the default seed applies at the first
+    /// draw that comes before any Seed. The engine's words are left as they are;
+    /// every seeding rewrites all of them.
+    void Restart() { seeded_ = false; }
+
     /// Linear from `min` to `max`; never returns `max` itself when min < max.
     /// With min above max it runs from min down towards max.
     double Uniform(double min, double max) {

@@ -57,6 +57,36 @@ TEST_F(MersenneTwisterPluginTest, ANewGeneratorDrawsFromTheDefaultSeed) {
     EXPECT_EQ(MersenneTwisterPlugin::Normal("fresh", 0, 1), MersenneTwisterPlugin::Normal("seeded", 0, 1));
 }
 
+// The table hands removed generators' streams to later adds; whatever the removed
+// ones drew, a new generator still starts from the default seed, and seeding it
+// gives the published stream of that seed.
+TEST_F(MersenneTwisterPluginTest, GeneratorsAddedAfterRemovalsStartAfresh) {
+    constexpr int kGenerators = 300;
+    for (int i = 0; i < kGenerators; ++i) {
+        const std::string alias = "used-" + std::to_string(i);
+        ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(alias));
+        MersenneTwisterPlugin::SetSeed(alias, 1000 + i);
+        static_cast<void>(MersenneTwisterPlugin::Normal(alias, 0, 1));
+        ASSERT_TRUE(MersenneTwisterPlugin::RemoveGenerator(alias));
+    }
+    for (int i = 0; i < kGenerators; ++i) {
+        const std::string unseeded = "new-" + std::to_string(i);
+        const std::string seeded = "new-seeded-" + std::to_string(i);
+        ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(unseeded));
+        ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(seeded));
+        MersenneTwisterPlugin::SetSeed(seeded, 77 + i);
+        std::mt19937_64 from_default(5489);
+        std::mt19937_64 from_seed(77 + i);
+        for (int draw = 0; draw < 2; ++draw) {
+            ASSERT_EQ(MersenneTwisterPlugin::Uniform(unseeded, 0, 1), Unit(from_default)) << i;
+            ASSERT_EQ(MersenneTwisterPlugin::Uniform(seeded, 0, 1), Unit(from_seed)) << i;
+        }
+        ASSERT_TRUE(MersenneTwisterPlugin::RemoveGenerator(unseeded));
+        ASSERT_TRUE(MersenneTwisterPlugin::RemoveGenerator(seeded));
+    }
+    EXPECT_EQ(MersenneTwisterPlugin::LiveGeneratorCount(), 0);
+}
+
 TEST_F(MersenneTwisterPluginTest, AddAndRemoveAnswerByTheTableAndAreCounted) {
     const std::int64_t before = MersenneTwisterPlugin::LiveGeneratorCount();
     EXPECT_EQ(before, 0);
