@@ -13,8 +13,8 @@ namespace vexaPLY {
 namespace {
 
 // Identities are drawn from the kernel's CSPRNG in blocks: one getrandom call
-// serves 256 identities, which matters when every track piece makes about ninety
-// and each call costs as much as drawing a few hundred bytes.
+// serves 256 identities, which matters when every track piece makes about seventy
+// and each call has a fixed cost on top of its bytes.
 // Each thread keeps its own block. A forked child must never reuse its parent's
 // unread bytes, so a fork discards every block.
 std::atomic<std::uint64_t> fork_generation{0};

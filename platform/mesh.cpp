@@ -179,8 +179,10 @@ void Mesh::Clear() {
 void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_sub_meshes,
                          bool use_transforms) {
     std::vector<const Mesh*> sources;
+    sources.reserve(entries.size());
     bool any_normals = false;
     bool any_uv = false;
+    std::size_t total_vertices = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Mesh* source = entries[k].mesh.Get();
         if (source == nullptr) {
@@ -196,23 +198,34 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         }
         any_normals = any_normals || !source->normals_.empty();
         any_uv = any_uv || !source->uv_.empty();
+        total_vertices += source->vertices_.size();
         sources.push_back(source);
     }
 
-    // Built aside, so that an entry may be this mesh itself.
+    if (total_vertices > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw std::length_error("Mesh.CombineMeshes: the combined mesh has too many vertices");
+    }
+
+    // Built aside, so that an entry may be this mesh itself; every channel is sized
+    // once for the whole result.
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
+    vertices.reserve(total_vertices);
+    if (any_normals) {
+        normals.reserve(total_vertices);
+    }
+    if (any_uv) {
+        uv.reserve(total_vertices);
+    }
     std::vector<std::vector<std::int32_t>> sub_meshes(
         merge_sub_meshes ? 1 : std::max<std::size_t>(1, entries.size()));
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Mesh& source = *sources[k];
         const Matrix4x4& transform = entries[k].transform;
-        const Matrix4x4 normal_matrix = transform.Inverse().Transpose();
+        // Normals follow the inverse transpose, needed only when transforms apply.
+        const Matrix4x4 normal_matrix =
+            use_transforms ? transform.Inverse().Transpose() : Matrix4x4::Identity();
         const std::size_t base = vertices.size();
-        if (base + source.vertices_.size() >
-            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-            throw std::length_error("Mesh.CombineMeshes: the combined mesh has too many vertices");
-        }
         for (const Vector3& v : source.vertices_) {
             vertices.push_back(use_transforms ? transform.MultiplyPoint3x4(v) : v);
         }
@@ -230,7 +243,11 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
             uv.resize(vertices.size());
         }
         std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
-        for (std::int32_t index : source.sub_meshes_[entries[k].sub_mesh_index]) {
+        const std::vector<std::int32_t>& indices = source.sub_meshes_[entries[k].sub_mesh_index];
+        if (!merge_sub_meshes) {
+            target.reserve(indices.size());
+        }
+        for (std::int32_t index : indices) {
             target.push_back(index + static_cast<std::int32_t>(base));
         }
     }
