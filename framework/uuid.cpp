@@ -70,15 +70,30 @@ UUID UUID::NewRandom() {
     return id;
 }
 
+namespace {
+
+// The two lower-case hexadecimal digits of every byte value.
+struct DigitPairs {
+    char pairs[256][2];
+    constexpr DigitPairs() : pairs() {
+        constexpr char kDigits[] = "0123456789abcdef";
+        for (int value = 0; value < 256; ++value) {
+            pairs[value][0] = kDigits[value >> 4];
+            pairs[value][1] = kDigits[value & 0x0F];
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+}  // namespace
+
 void UUID::WriteText(char* out) const {
-    static constexpr char kDigits[] = "0123456789abcdef";
     // Where the two digits of each byte go: the text is every random-number call's
     // alias, so its layout is fixed here rather than found by tests in the loop.
     static constexpr std::uint8_t kAt[16] = {0,  2,  4,  6,  9,  11, 14, 16,
                                              19, 21, 24, 26, 28, 30, 32, 34};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out[kAt[i]] = kDigits[bytes[i] >> 4];
-        out[kAt[i] + 1] = kDigits[bytes[i] & 0x0F];
+        std::memcpy(out + kAt[i], kDigitPairs.pairs[bytes[i]], 2);
     }
     out[8] = '-';
     out[13] = '-';
