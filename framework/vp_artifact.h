@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/alias_map.h"
+#include "framework/vp_object.h"
 #include "framework/vp_parameter.h"
 #include "framework/vp_resource.h"
 
@@ -27,5 +29,17 @@ public:
 protected:
     AliasMap<std::shared_ptr<vPParameter>> parameters;
 };
+
+/// The parameter under `alias` as a Kind. Fails as CastObject does, naming it
+/// `parameter "<alias>"`; the message is only put together on failure, since
+/// generators make dozens of these lookups for every piece.
+template <class Kind>
+std::shared_ptr<Kind> ParameterAs(const vPArtifact& artifact, std::string_view alias) {
+    std::shared_ptr<vPParameter> found = artifact.SelectParameter(alias);
+    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
+        return std::shared_ptr<Kind>(std::move(found), cast);
+    }
+    return CastObject<Kind>(found, "parameter \"" + std::string(alias) + "\"");
+}
 
 }  // namespace vexaPLY

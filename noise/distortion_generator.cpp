@@ -11,32 +11,17 @@
 
 namespace Pavix {
 
-namespace {
-
-// The failure message is only put together when the lookup fails (see
-// distortion.cpp); a found parameter is handed on without another count.
-template <class Kind>
-std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const char* alias) {
-    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
-    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
-        return std::shared_ptr<Kind>(std::move(found), cast);
-    }
-    return vexaPLY::CastObject<Kind>(found, std::string("parameter \"") + alias + "\"");
-}
-
-}  // namespace
-
 void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
     PerlinNoiseGenerator::Generate(resource);
     const auto distortion =
         vexaPLY::CastObject<Distortion>(resource, "DistortionGenerator.Generate(): the resource");
 
-    const auto point_x = ParameterOf<Float>(*distortion, "point_x");
-    const auto point_y = ParameterOf<Float>(*distortion, "point_y");
-    const auto point_z = ParameterOf<Float>(*distortion, "point_z");
-    const auto start_angle = ParameterOf<Float>(*distortion, "start_angle");
-    const auto end_angle = ParameterOf<Float>(*distortion, "end_angle");
-    const auto distortion_angle = ParameterOf<Float>(*distortion, "distortion_angle");
+    const auto point_x = vexaPLY::ParameterAs<Float>(*distortion, "point_x");
+    const auto point_y = vexaPLY::ParameterAs<Float>(*distortion, "point_y");
+    const auto point_z = vexaPLY::ParameterAs<Float>(*distortion, "point_z");
+    const auto start_angle = vexaPLY::ParameterAs<Float>(*distortion, "start_angle");
+    const auto end_angle = vexaPLY::ParameterAs<Float>(*distortion, "end_angle");
+    const auto distortion_angle = vexaPLY::ParameterAs<Float>(*distortion, "distortion_angle");
 
     distortion->points = std::make_shared<PXPoints>();
     distortion->points->points.emplace(1,

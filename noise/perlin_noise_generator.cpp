@@ -22,17 +22,6 @@ namespace {
 
 using Ovra::LibNoiseModules::ModuleHandler;
 
-// The failure message is only put together when the lookup fails (see
-// distortion.cpp); a found parameter is handed on without another count.
-template <class Kind>
-std::shared_ptr<Kind> ParameterOf(const vexaPLY::vPArtifact& artifact, const char* alias) {
-    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
-    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
-        return std::shared_ptr<Kind>(std::move(found), cast);
-    }
-    return vexaPLY::CastObject<Kind>(found, std::string("parameter \"") + alias + "\"");
-}
-
 }  // namespace
 
 void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
@@ -51,10 +40,10 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
     artifact->noise->AddModuleHandler(translate_handler);
     translate_handler->SetSourceModule(0, perlin_handler->GetModule());
 
-    const auto frequency = ParameterOf<ProceduralFloat>(*artifact, "frequency");
-    const auto lacunarity = ParameterOf<ProceduralFloat>(*artifact, "lacunarity");
-    const auto persistance = ParameterOf<ProceduralFloat>(*artifact, "persistance");
-    const auto seed = ParameterOf<ProceduralInteger>(*artifact, "seed");
+    const auto frequency = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "frequency");
+    const auto lacunarity = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "lacunarity");
+    const auto persistance = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "persistance");
+    const auto seed = vexaPLY::ParameterAs<ProceduralInteger>(*artifact, "seed");
 
     // The seed chain: every drawn setting depends on the artifact's seed alone.
     const auto seeds = vexaPLY::Create<SeedGenerator>();
@@ -75,8 +64,8 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
     perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
     perlin.persistance = static_cast<double>(persistance->GetValue());
     perlin.seed = seed->GetValue();
-    perlin.octaves = ParameterOf<Integer>(*artifact, "octaves")->GetValue();
-    perlin.noise_quality = ParameterOf<UnsignedInteger>(*artifact, "quality")->GetValue();
+    perlin.octaves = vexaPLY::ParameterAs<Integer>(*artifact, "octaves")->GetValue();
+    perlin.noise_quality = vexaPLY::ParameterAs<UnsignedInteger>(*artifact, "quality")->GetValue();
 }
 
 }  // namespace Pavix
