@@ -1,33 +1,76 @@
 // AliasMap: the registries that hold entries by alias (exact, case-sensitive text).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vexaPLY {
 
-namespace detail {
-/// Hashes an alias as a view of its text; a std::string and a view of the same
-/// characters hash alike, so a lookup needs no std::string of its own.
+/// Entries by alias, kept as a flat list in the order they were added, each with
+/// the hash of its alias beside it.
 ///
-/// Deliberately not noexcept: libstdc++ keeps the hash of each entry beside it
-/// only for hash functions that may throw or are not known to be fast. With the
-/// hash kept, a probe compares hashes before texts and walking a bucket does not
-/// hash every key it passes again.
-struct AliasHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view alias) const {
-        return std::hash<std::string_view>{}(alias);
-    }
-};
-}  // namespace detail
-
-/// A map from alias to `Value` that is searched by std::string_view: looking up a
-/// literal or a view neither allocates nor copies the text.
+/// An artifact holds a handful of parameters and a node a handful of abstract
+/// artifacts, so a scan that compares kept hashes first finds an entry sooner
+/// than a hash table's bucket walk, and adding one costs no node of its own.
+/// Size matters too: every node of a tree holds two of these, and the frame
+/// update streams through the nodes; an empty map is one vector (three pointers)
+/// where an empty hash table takes 56 bytes.
 template <class Value>
-using AliasMap = std::unordered_map<std::string, Value, detail::AliasHash, std::equal_to<>>;
+class AliasMap {
+public:
+    /// Stores `value` under `alias` and answers true; answers false and keeps the
+    /// map as it is when `alias` is present.
+    bool Add(std::string_view alias, Value value) {
+        const std::size_t hash = Hash(alias);
+        if (Locate(entries, alias, hash) != entries.end()) {
+            return false;
+        }
+        entries.push_back(Entry{hash, std::string(alias), std::move(value)});
+        return true;
+    }
+
+    /// Whether an entry was removed; the others keep their order.
+    bool Remove(std::string_view alias) {
+        const auto found = Locate(entries, alias, Hash(alias));
+        if (found == entries.end()) {
+            return false;
+        }
+        entries.erase(found);
+        return true;
+    }
+
+    /// The value under `alias`, or null. Valid until the map next changes.
+    const Value* Find(std::string_view alias) const {
+        const auto found = Locate(entries, alias, Hash(alias));
+        return found == entries.end() ? nullptr : &found->value;
+    }
+
+    bool empty() const { return entries.empty(); }
+    std::size_t size() const { return entries.size(); }
+
+private:
+    struct Entry {
+        std::size_t hash;
+        std::string alias;
+        Value value;
+    };
+
+    static std::size_t Hash(std::string_view alias) { return std::hash<std::string_view>{}(alias); }
+
+    /// The entry under `alias` in `list` (const or not), or its end.
+    template <class Entries>
+    static auto Locate(Entries& list, std::string_view alias, std::size_t hash) {
+        return std::find_if(list.begin(), list.end(), [&](const Entry& entry) {
+            return entry.hash == hash && entry.alias == alias;
+        });
+    }
+
+    std::vector<Entry> entries;
+};
 
 }  // namespace vexaPLY

@@ -45,22 +45,16 @@ bool vPConcrete::AddAbstractArtifact(std::string_view alias,
         throw MissingObjectError("vPConcrete.AddAbstractArtifact: the artifact for alias \"" +
                                  std::string(alias) + "\" is absent");
     }
-    // One hash of the alias: the key is made once and moved into a new entry.
-    return abstract_artifacts.try_emplace(std::string(alias), std::move(abstract_artifact)).second;
+    return abstract_artifacts.Add(alias, std::move(abstract_artifact));
 }
 
 bool vPConcrete::RemoveAbstractArtifact(std::string_view alias) {
-    const auto found = abstract_artifacts.find(alias);
-    if (found == abstract_artifacts.end()) {
-        return false;
-    }
-    abstract_artifacts.erase(found);
-    return true;
+    return abstract_artifacts.Remove(alias);
 }
 
 std::shared_ptr<vPAbstract> vPConcrete::SelectAbstractArtifact(std::string_view alias) const {
-    auto found = abstract_artifacts.find(alias);
-    return found == abstract_artifacts.end() ? nullptr : found->second;
+    const auto* found = abstract_artifacts.Find(alias);
+    return found ? *found : nullptr;
 }
 
 bool vPConcrete::AddChildNode(const std::shared_ptr<vPConcrete>& child_node) {
