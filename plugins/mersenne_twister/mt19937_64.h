@@ -12,11 +12,49 @@
 // thread-safe: one engine is driven by one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace mersenne_twister {
+
+/// The words of an engine just after its first twist, for the last few seeds it
+/// was started from. Seeding is a chain of 311 dependent multiplications and the
+/// twist rewrites all 312 words; callers that restart streams from the same seeds
+/// over and over (a road whose every piece has the same seed) copy the 2.5 KB
+/// instead. Not thread-safe: one memo serves one thread.
+class TwistedSeeds {
+public:
+    static constexpr std::size_t STATE_WORDS = 312;
+    static constexpr std::size_t ENTRIES = 16;
+    using Words = std::array<std::uint64_t, STATE_WORDS>;
+
+    /// The words kept for `seed`, or null.
+    const Words* Find(std::uint64_t seed) const {
+        for (std::size_t i = 0; i < used_; ++i) {
+            if (seeds_[i] == seed) {
+                return &words_[i];
+            }
+        }
+        return nullptr;
+    }
+
+    /// Keeps `words` for `seed` in place of the entry kept longest.
+    void Keep(std::uint64_t seed, const Words& words) {
+        const std::size_t slot = oldest_;
+        oldest_ = (oldest_ + 1) % ENTRIES;
+        used_ = std::max(used_, slot + 1);
+        seeds_[slot] = seed;
+        words_[slot] = words;
+    }
+
+private:
+    std::array<std::uint64_t, ENTRIES> seeds_{};
+    std::size_t used_ = 0;
+    std::size_t oldest_ = 0;
+    std::array<Words, ENTRIES> words_{};
+};
 
 class Mt19937_64 {
 public:
@@ -39,6 +77,20 @@ public:
         next_ = STATE_WORDS;
     }
 
+    /// Restarts the stream from `seed` as Seed does and makes its first twist at
+    /// once, taking the twisted words from `memo` when it kept them for `seed` and
+    /// keeping them there otherwise. The outputs that follow are the same either way.
+    void SeedTwisted(std::uint64_t seed, TwistedSeeds& memo) {
+        if (const TwistedSeeds::Words* kept = memo.Find(seed)) {
+            state_ = *kept;
+            next_ = 0;
+            return;
+        }
+        Seed(seed);
+        Twist();
+        memo.Keep(seed, state_);
+    }
+
     /// The next 64-bit output of the stream.
     std::uint64_t Next() {
         if (next_ >= STATE_WORDS) {
@@ -56,7 +108,7 @@ public:
     double NextUnit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
 private:
-    static constexpr std::size_t STATE_WORDS = 312;
+    static constexpr std::size_t STATE_WORDS = TwistedSeeds::STATE_WORDS;
     static constexpr std::size_t MIDDLE_WORD = 156;
     static constexpr std::uint64_t TWIST_MATRIX = 0xB5026F5AA96619E9u;
     static constexpr std::uint64_t UPPER_MASK = 0xFFFFFFFF80000000u;  // top 33 bits
@@ -84,7 +136,7 @@ private:
         next_ = 0;
     }
 
-    std::array<std::uint64_t, STATE_WORDS> state_{};
+    TwistedSeeds::Words state_{};
     std::size_t next_ = STATE_WORDS;
 };
 

@@ -20,19 +20,20 @@
 namespace mersenne_twister {
 
 // A new stream starts from the default seed 5489. Seeding an MT19937-64 costs as
-// much as many draws and callers reseed right after adding a generator, so the
-// default seed is applied at the first draw that comes before any Seed.
+// much as many draws, and callers reseed right after adding a generator and often
+// seed generators they never draw from, so a seed takes effect at the next draw;
+// there the engine starts through the thread's memo of recently twisted seeds.
 class RandomStream {
 public:
     void Seed(std::uint64_t seed) {
-        engine_.Seed(seed);
-        seeded_ = true;
+        seed_ = seed;
+        seeded_ = false;
     }
 
-    /// Makes the stream behave as a new one: the default seed applies at the first
-    /// draw that comes before any Seed. The engine's words are left as they are;
+    /// Makes the stream behave as a new one: the default seed applies at the next
+    /// draw unless Seed comes first. The engine's words are left as they are;
     /// every seeding rewrites all of them.
-    void Restart() { seeded_ = false; }
+    void Restart() { Seed(Mt19937_64::DEFAULT_SEED); }
 
     /// Linear from `min` to `max`; never returns `max` itself when min < max.
     /// With min above max it runs from min down towards max.
@@ -57,11 +58,14 @@ public:
 private:
     void EnsureSeeded() {
         if (!seeded_) {
-            Seed(Mt19937_64::DEFAULT_SEED);
+            thread_local TwistedSeeds memo;
+            engine_.SeedTwisted(seed_, memo);
+            seeded_ = true;
         }
     }
 
     Mt19937_64 engine_{Mt19937_64::DeferredSeed{}};
+    std::uint64_t seed_ = Mt19937_64::DEFAULT_SEED;
     bool seeded_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,34 @@ TEST(Mt19937_64, MatchesTheStandardEngineForFullWidthSeeds) {
         engine.Seed(seed);
         reference.seed(seed);
         EXPECT_EQ(engine.Next(), reference()) << "after reseeding with " << seed;
+    }
+}
+
+TEST(Mt19937_64, StartingThroughTheMemoGivesTheStreamOfPlainSeeding) {
+    // A first start, a start from kept words, a full-width seed, enough other seeds
+    // to push 7 out, 7 again after that, and a start from the newest kept words.
+    using mersenne_twister::TwistedSeeds;
+    struct Start {
+        std::uint64_t seed;
+        bool kept_before;
+    };
+    std::vector<Start> starts{{7, false}, {7, true}, {0xFFFFFFFFFFFFFFFFu, false}};
+    for (std::uint64_t i = 0; i < TwistedSeeds::ENTRIES; ++i) {
+        starts.push_back({100 + i, false});
+    }
+    starts.push_back({7, false});
+    starts.push_back({100 + TwistedSeeds::ENTRIES - 1, true});
+
+    TwistedSeeds memo;
+    Mt19937_64 engine(Mt19937_64::DeferredSeed{});
+    for (const Start& start : starts) {
+        EXPECT_EQ(memo.Find(start.seed) != nullptr, start.kept_before) << "seed " << start.seed;
+        engine.SeedTwisted(start.seed, memo);
+        Mt19937_64 reference(start.seed);
+        // 400 outputs run past the kept words into a twist of the engine's own.
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_EQ(engine.Next(), reference.Next()) << "seed " << start.seed << ", output " << i;
+        }
     }
 }
 
