@@ -302,24 +302,33 @@ void Mesh::Optimize() {
     const std::size_t vertex_count = vertices_.size();
     if (vertex_count == 0)
         return;
+    // meshoptimizer's cache model has 16 entries; below that a reorder gains nothing.
+    constexpr std::size_t kModelledCacheVertices = 16;
+    const bool reorder_triangles = vertex_count > kModelledCacheVertices;
     std::vector<std::vector<unsigned int>> indices(sub_meshes_.size());
     std::vector<unsigned int> all;
     for (std::size_t s = 0; s < sub_meshes_.size(); ++s) {
-        const std::vector<unsigned int> original(sub_meshes_[s].begin(), sub_meshes_[s].end());
-        indices[s].resize(original.size());
-        // Reorders triangles only; each triangle keeps its corners in order, so winding stays.
-        meshopt_optimizeVertexCache(indices[s].data(), original.data(), original.size(),
-                                    vertex_count);
+        indices[s].assign(sub_meshes_[s].begin(), sub_meshes_[s].end());
+        if (reorder_triangles) {
+            const std::vector<unsigned int> original = indices[s];
+            // Reorders triangles only; each triangle keeps its corners in order, so winding stays.
+            meshopt_optimizeVertexCache(indices[s].data(), original.data(), original.size(),
+                                        vertex_count);
+        }
         all.insert(all.end(), indices[s].begin(), indices[s].end());
     }
     std::vector<unsigned int> remap(vertex_count);
     std::size_t next =
         meshopt_optimizeVertexFetchRemap(remap.data(), all.data(), all.size(), vertex_count);
     // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
-    for (unsigned int& target : remap) {
-        if (target == ~0u)
-            target = static_cast<unsigned int>(next++);
+    bool moves_vertices = false;
+    for (std::size_t i = 0; i < vertex_count; ++i) {
+        if (remap[i] == ~0u)
+            remap[i] = static_cast<unsigned int>(next++);
+        moves_vertices = moves_vertices || remap[i] != i;
     }
+    if (!reorder_triangles && !moves_vertices)
+        return;  // already in first-use order: nothing to change
     auto remap_channel = [&](auto& channel) {
         if (channel.empty())
             return;

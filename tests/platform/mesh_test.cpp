@@ -159,6 +159,33 @@ TEST_F(MeshTest, OptimiseKeepsEveryTriangleAndItsWinding) {
     }
 }
 
+TEST_F(MeshTest, OptimiseKeepsASmallMeshsTrianglesInOrderAndNumbersVerticesByFirstUse) {
+    // Fewer vertices than the cache holds: triangle order cannot matter, only the
+    // vertices move, and a mesh already in first-use order comes out as it went in.
+    const struct {
+        std::vector<std::int32_t> triangles;
+        std::vector<std::int32_t> expected;
+    } cases[] = {{{2, 1, 0, 2, 0, 3}, {0, 1, 2, 0, 2, 3}},
+                 {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 0, 2, 3}},
+                 {{3, 0, 2, 2, 0, 1}, {0, 1, 2, 2, 1, 3}}};
+    for (const auto& c : cases) {
+        Handle<Mesh> quad = Keep(Quad(0));
+        quad->SetTriangles(c.triangles);
+        auto corners = [&] {
+            std::vector<Vector3> at;
+            for (std::int32_t i : quad->GetTriangles(0))
+                at.push_back(quad->GetVertices()[static_cast<std::size_t>(i)]);
+            return at;
+        };
+        const std::vector<Vector3> before = corners();
+        quad->Optimize();
+        EXPECT_EQ(quad->GetTriangles(0), c.expected);
+        EXPECT_EQ(corners(), before);
+        for (std::size_t i = 0; i < quad->GetVertexCount(); ++i)  // uv travels with position
+            EXPECT_EQ(quad->GetUv()[i].y, quad->GetVertices()[i].y);
+    }
+}
+
 TEST_F(MeshTest, BadChannelsAreRejectedWithTheirCounts) {
     Handle<Mesh> quad = Keep(Quad(0));
     EXPECT_THROW(quad->SetUv({{0, 0}}), std::invalid_argument);
