@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,12 +10,12 @@
 
 namespace vexaPLY {
 
-/// Entries by alias, kept as a flat list in the order they were added, each with
-/// the hash of its alias beside it.
+/// Entries by alias, kept as a flat list in the order they were added.
 ///
 /// An artifact holds a handful of parameters and a node a handful of abstract
-/// artifacts, so a scan that compares kept hashes first finds an entry sooner
-/// than a hash table's bucket walk, and adding one costs no node of its own.
+/// artifacts, and generators look them up by the dozen: a scan that compares
+/// lengths first finds an entry sooner than hashing the alias and walking a
+/// table's bucket, and adding one costs no node of its own.
 /// Size matters too: every node of a tree holds two of these, and the frame
 /// update streams through the nodes; an empty map is one vector (three pointers)
 /// where an empty hash table takes 56 bytes.
@@ -26,17 +25,16 @@ public:
     /// Stores `value` under `alias` and answers true; answers false and keeps the
     /// map as it is when `alias` is present.
     bool Add(std::string_view alias, Value value) {
-        const std::size_t hash = Hash(alias);
-        if (Locate(entries, alias, hash) != entries.end()) {
+        if (Locate(entries, alias) != entries.end()) {
             return false;
         }
-        entries.push_back(Entry{hash, std::string(alias), std::move(value)});
+        entries.push_back(Entry{std::string(alias), std::move(value)});
         return true;
     }
 
     /// Whether an entry was removed; the others keep their order.
     bool Remove(std::string_view alias) {
-        const auto found = Locate(entries, alias, Hash(alias));
+        const auto found = Locate(entries, alias);
         if (found == entries.end()) {
             return false;
         }
@@ -46,7 +44,7 @@ public:
 
     /// The value under `alias`, or null. Valid until the map next changes.
     const Value* Find(std::string_view alias) const {
-        const auto found = Locate(entries, alias, Hash(alias));
+        const auto found = Locate(entries, alias);
         return found == entries.end() ? nullptr : &found->value;
     }
 
@@ -55,19 +53,15 @@ public:
 
 private:
     struct Entry {
-        std::size_t hash;
         std::string alias;
         Value value;
     };
 
-    static std::size_t Hash(std::string_view alias) { return std::hash<std::string_view>{}(alias); }
-
     /// The entry under `alias` in `list` (const or not), or its end.
     template <class Entries>
-    static auto Locate(Entries& list, std::string_view alias, std::size_t hash) {
-        return std::find_if(list.begin(), list.end(), [&](const Entry& entry) {
-            return entry.hash == hash && entry.alias == alias;
-        });
+    static auto Locate(Entries& list, std::string_view alias) {
+        return std::find_if(list.begin(), list.end(),
+                            [&](const Entry& entry) { return entry.alias == alias; });
     }
 
     std::vector<Entry> entries;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "framework/alias_map.h"
 #include "framework/vp_object.h"
@@ -36,6 +37,11 @@ protected:
 template <class Kind>
 std::shared_ptr<Kind> ParameterAs(const vPArtifact& artifact, std::string_view alias) {
     std::shared_ptr<vPParameter> found = artifact.SelectParameter(alias);
+    // Lookups nearly always name the parameter's own kind; comparing the types
+    // answers those without the cast's walk through the class hierarchy.
+    if (found && typeid(*found) == typeid(Kind)) {
+        return std::static_pointer_cast<Kind>(std::move(found));
+    }
     if (auto* cast = dynamic_cast<Kind*>(found.get())) {
         return std::shared_ptr<Kind>(std::move(found), cast);
     }

@@ -302,20 +302,28 @@ void Mesh::Optimize() {
     const std::size_t vertex_count = vertices_.size();
     if (vertex_count == 0)
         return;
-    // meshoptimizer's cache model has 16 entries; below that a reorder gains nothing.
+    // Every sub-mesh's indices one after another, each reordered for the vertex
+    // cache when that can gain anything: meshoptimizer models a cache of 16
+    // vertices, and a sub-mesh of no more indices than that uses no more distinct
+    // vertices, so it loads each of them once in any triangle order.
     constexpr std::size_t kModelledCacheVertices = 16;
-    const bool reorder_triangles = vertex_count > kModelledCacheVertices;
-    std::vector<std::vector<unsigned int>> indices(sub_meshes_.size());
+    std::size_t index_count = 0;
+    for (const auto& sub_mesh : sub_meshes_)
+        index_count += sub_mesh.size();
     std::vector<unsigned int> all;
-    for (std::size_t s = 0; s < sub_meshes_.size(); ++s) {
-        indices[s].assign(sub_meshes_[s].begin(), sub_meshes_[s].end());
-        if (reorder_triangles) {
-            const std::vector<unsigned int> original = indices[s];
+    all.reserve(index_count);
+    bool reordered_triangles = false;
+    for (const auto& sub_mesh : sub_meshes_) {
+        const std::size_t start = all.size();
+        all.insert(all.end(), sub_mesh.begin(), sub_mesh.end());
+        if (sub_mesh.size() > kModelledCacheVertices) {
+            const std::vector<unsigned int> original(all.begin() + static_cast<std::ptrdiff_t>(start),
+                                                     all.end());
             // Reorders triangles only; each triangle keeps its corners in order, so winding stays.
-            meshopt_optimizeVertexCache(indices[s].data(), original.data(), original.size(),
+            meshopt_optimizeVertexCache(all.data() + start, original.data(), original.size(),
                                         vertex_count);
+            reordered_triangles = true;
         }
-        all.insert(all.end(), indices[s].begin(), indices[s].end());
     }
     std::vector<unsigned int> remap(vertex_count);
     std::size_t next =
@@ -327,8 +335,8 @@ void Mesh::Optimize() {
             remap[i] = static_cast<unsigned int>(next++);
         moves_vertices = moves_vertices || remap[i] != i;
     }
-    if (!reorder_triangles && !moves_vertices)
-        return;  // already in first-use order: nothing to change
+    if (!reordered_triangles && !moves_vertices)
+        return;  // already in cache and first-use order: nothing to change
     auto remap_channel = [&](auto& channel) {
         if (channel.empty())
             return;
@@ -340,11 +348,10 @@ void Mesh::Optimize() {
     remap_channel(vertices_);
     remap_channel(normals_);
     remap_channel(uv_);
-    for (std::size_t s = 0; s < sub_meshes_.size(); ++s) {
-        std::vector<unsigned int> remapped(indices[s].size());
-        meshopt_remapIndexBuffer(remapped.data(), indices[s].data(), indices[s].size(),
-                                 remap.data());
-        sub_meshes_[s].assign(remapped.begin(), remapped.end());
+    std::size_t at = 0;
+    for (auto& sub_mesh : sub_meshes_) {
+        for (std::int32_t& index : sub_mesh)
+            index = static_cast<std::int32_t>(remap[all[at++]]);
     }
     Touch();
 }

@@ -103,10 +103,10 @@ public:
     Bounds GetBounds() const { return bounds_; }
     /// Reorders triangles for the vertex cache and vertices for fetch locality
     /// (meshoptimizer), per sub-mesh, keeping the sub-mesh order, every triangle's
-    /// winding and the vertex count; the geometry drawn is unchanged. A mesh with
-    /// no more vertices than the modelled cache holds (16) loads each vertex once
-    /// in any triangle order, so its triangles keep their order and only its
-    /// vertices are put in first-use order.
+    /// winding and the vertex count; the geometry drawn is unchanged. A sub-mesh of
+    /// no more indices than the modelled cache holds vertices (16) loads each of
+    /// its vertices once in any triangle order, so its triangles keep their order;
+    /// the vertices are still put in first-use order.
     void Optimize();
     /// Removes all vertices and triangles (one empty sub-mesh remains).
     void Clear();

@@ -159,7 +159,7 @@ TEST_F(MeshTest, OptimiseKeepsEveryTriangleAndItsWinding) {
     }
 }
 
-TEST_F(MeshTest, OptimiseKeepsASmallMeshsTrianglesInOrderAndNumbersVerticesByFirstUse) {
+TEST_F(MeshTest, OptimiseKeepsASmallSubMeshsTrianglesInOrderAndNumbersVerticesByFirstUse) {
     // Fewer vertices than the cache holds: triangle order cannot matter, only the
     // vertices move, and a mesh already in first-use order comes out as it went in.
     const struct {
