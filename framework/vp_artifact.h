@@ -39,7 +39,7 @@ std::shared_ptr<Kind> ParameterAs(const vPArtifact& artifact, std::string_view a
     std::shared_ptr<vPParameter> found = artifact.SelectParameter(alias);
     // Lookups nearly always name the parameter's own kind; comparing the types
     // answers those without the cast's walk through the class hierarchy.
-    if (found && typeid(*found) == typeid(Kind)) {
+    if (const vPParameter* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
         return std::static_pointer_cast<Kind>(std::move(found));
     }
     if (auto* cast = dynamic_cast<Kind*>(found.get())) {

@@ -16,6 +16,12 @@ void RequireNode(const std::shared_ptr<vPConcrete>& node, const char* operation)
 
 }  // namespace
 
+LODSystemSlot& LODSystemSlot::operator=(std::unique_ptr<vPLODSystem> replacement) {
+    system = std::move(replacement);
+    vPManager::LODSystemReplaced();
+    return *this;
+}
+
 std::shared_ptr<vPConcrete> vPConcrete::Self() {
     auto self = SharedFromThis();
     if (!self) {

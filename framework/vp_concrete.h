@@ -21,6 +21,26 @@ namespace vexaPLY {
 
 class vPManager;
 
+/// Where a node keeps its level-of-detail system. The frame update keeps each
+/// node's system in its own list, so replacing one tells the manager.
+class LODSystemSlot {
+public:
+    LODSystemSlot() = default;
+    LODSystemSlot(const LODSystemSlot&) = delete;
+    LODSystemSlot& operator=(const LODSystemSlot&) = delete;
+
+    /// Replaces the system (null removes it); the old one is destroyed.
+    LODSystemSlot& operator=(std::unique_ptr<vPLODSystem> replacement);
+    void reset() { *this = nullptr; }
+
+    vPLODSystem* get() const { return system.get(); }
+    vPLODSystem* operator->() const { return system.get(); }
+    explicit operator bool() const { return system != nullptr; }
+
+private:
+    std::unique_ptr<vPLODSystem> system;
+};
+
 class vPConcrete : public vPArtifact {
 public:
     using vPArtifact::vPArtifact;
@@ -86,16 +106,36 @@ private:
     bool SubtreeContains(const vPConcrete* node) const;
 
     friend class vPManager;
+    template <class T>
+    friend void detail::BindNodeUpdate(T& node);
 
-    // The members the frame update reads for every node come first.
+    static void VirtualUpdate(vPConcrete& node) { node.Update(); }
+
     NodeList child_nodes;
+    // How the frame update calls Update: bound by Create to the node's own kind.
+    void (*update_entry)(vPConcrete&) = &VirtualUpdate;
 
 protected:
-    std::unique_ptr<vPLODSystem> lod_system;
+    LODSystemSlot lod_system;
     AliasMap<std::shared_ptr<vPAbstract>> abstract_artifacts;
 
 private:
     std::weak_ptr<vPConcrete> parent_node;
 };
+
+namespace detail {
+/// A node made by Create is exactly of kind T, so its Update can be called by
+/// name instead of through the virtual table, and the frame update need not read
+/// the node to find it. A kind whose Update is out of reach here keeps the
+/// virtual call.
+template <class T>
+void BindNodeUpdate(T& node) {
+    if constexpr (requires(T& kind) { kind.T::Update(); }) {
+        node.update_entry = [](vPConcrete& made) { static_cast<T&>(made).T::Update(); };
+    } else {
+        node.update_entry = &vPConcrete::VirtualUpdate;
+    }
+}
+}  // namespace detail
 
 }  // namespace vexaPLY

@@ -26,6 +26,10 @@ std::shared_ptr<vPManager>& InstanceSlot() {
     return *slot;
 }
 
+// Raised whenever a node's level-of-detail system is replaced; the frame update
+// then reads the systems afresh.
+std::atomic<bool> lod_systems_replaced{false};
+
 // Mirrors whether the slot holds a manager, so that creating an object can skip
 // the instance lock when there is one.
 std::atomic<bool> instance_exists{false};
@@ -160,6 +164,8 @@ void vPManager::DropUpdateList() {
     update_list_valid = false;
 }
 
+void vPManager::LODSystemReplaced() { lod_systems_replaced.store(true, std::memory_order_relaxed); }
+
 bool vPManager::GetNodeHierarchyChanged() const { return Instance()->node_hierarchy_changed; }
 
 void vPManager::SetRootNode(std::shared_ptr<vPConcrete> node) {
@@ -264,8 +270,10 @@ void vPManager::UpdateNodes() {
         return;
     }
     // The full walk is kept between frames and rebuilt only after the tree changed
-    // (every change through the hierarchy operations raises the flag) or the root did.
-    if (node_hierarchy_changed || !update_list_valid) {
+    // (every change through the hierarchy operations raises the flag), the root
+    // did, or a node's level-of-detail system was replaced.
+    const bool systems_replaced = lod_systems_replaced.exchange(false, std::memory_order_relaxed);
+    if (node_hierarchy_changed || !update_list_valid || systems_replaced) {
         update_list = GenerateNodeUpdateList(IdentitySet{});
         update_list_valid = true;
     }
@@ -276,36 +284,30 @@ void vPManager::UpdateNodes() {
         ~PhaseEnd() { manager.in_node_phase = false; }
     } phase_end{*this};
 
-    // Nodes are taken in list order; the list holds them alive meanwhile. The
-    // identities of the nodes already updated go into the ignore set only when a
-    // node changed the tree and the rest of the walk is rebuilt: until then they
-    // are exactly the first `next` entries of the list in use.
+    // Nodes are taken in list order; the list holds them alive meanwhile. When a
+    // node changed the tree or replaced a level-of-detail system, the rest of the
+    // walk is rebuilt from the tree, leaving out the nodes already updated: until
+    // then they are exactly the first `next` entries of the list in use.
     IdentitySet ignore;
-    NodeList rest;
-    const NodeList* pending = &update_list;
+    UpdateList rest;
+    const UpdateList* pending = &update_list;
     std::size_t next = 0;
-    constexpr std::size_t kPrefetchAhead = 32;
     while (next < pending->size()) {
-        // Big trees do not fit the caches; fetch the nodes a few steps ahead.
-        if (next + kPrefetchAhead < pending->size()) {
-            const vPConcrete* ahead = (*pending)[next + kPrefetchAhead].get();
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->lod_system);
+        const UpdateEntry& entry = (*pending)[next++];
+        if (entry.lod_system != nullptr) {
+            entry.lod_system->Update();
         }
-        vPConcrete& node = *(*pending)[next++];
-        if (vPLODSystem* lod = node.GetLODSystem()) {
-            lod->Update();
-        }
-        node.Update();
-        if (node_hierarchy_changed) {
+        entry.update(*entry.node);
+        if (node_hierarchy_changed || lod_systems_replaced.load(std::memory_order_relaxed)) {
             for (std::size_t done = 0; done < next; ++done) {
-                ignore.insert((*pending)[done]->GetID());
+                ignore.insert((*pending)[done].node->GetID());
             }
-            NodeList rebuilt = GenerateNodeUpdateList(ignore);
+            UpdateList rebuilt = GenerateNodeUpdateList(ignore);
             rest = std::move(rebuilt);
             pending = &rest;
             next = 0;
             node_hierarchy_changed = false;
+            lod_systems_replaced.store(false, std::memory_order_relaxed);
             update_list_valid = false;
         }
     }
@@ -314,16 +316,16 @@ void vPManager::UpdateNodes() {
     }
 }
 
-vPManager::NodeList vPManager::GenerateNodeUpdateList(const IdentitySet& ignore) const {
+vPManager::UpdateList vPManager::GenerateNodeUpdateList(const IdentitySet& ignore) const {
     IdentitySet working = ignore;
-    NodeList nodes;
+    UpdateList nodes;
     if (root_node) {
         FindNodesToUpdate(root_node, nodes, working);
     }
     return nodes;
 }
 
-void vPManager::FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, NodeList& nodes,
+void vPManager::FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, UpdateList& nodes,
                                   IdentitySet& ignore) {
     // Depth-first post-order without recursion, so deep chains cannot exhaust the
     // stack: every node after all its descendants, siblings in child-list order.
@@ -350,7 +352,7 @@ void vPManager::FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, NodeL
                 continue;
             }
         }
-        nodes.push_back(finished);
+        nodes.push_back({finished, finished->update_entry, finished->GetLODSystem()});
     }
 }
 

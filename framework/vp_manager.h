@@ -27,6 +27,7 @@
 namespace vexaPLY {
 
 class vPConcrete;
+class vPLODSystem;
 class vPRequest;
 class vPTool;
 
@@ -68,6 +69,9 @@ public:
     /// Raises the hierarchy flag that the frame update reads and clears.
     void NodeHierarchyChanged();
     bool GetNodeHierarchyChanged() const;
+    /// Tells the frame update that some node's level-of-detail system was replaced
+    /// (any thread may call it; the node does when its system changes).
+    static void LODSystemReplaced();
     /// Makes `node` the root; a root with a parent is detached from it.
     void SetRootNode(std::shared_ptr<vPConcrete> node);
     std::shared_ptr<vPConcrete> GetRootNode() const;
@@ -100,8 +104,17 @@ private:
     void UpdateRequests();
     void UpdateNodes();
     void DropUpdateList();
-    NodeList GenerateNodeUpdateList(const IdentitySet& ignore) const;
-    static void FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, NodeList& nodes,
+    /// One node of the frame update's walk with what the walk calls on it, so that
+    /// the walk reads its own list and not the nodes.
+    struct UpdateEntry {
+        std::shared_ptr<vPConcrete> node;
+        void (*update)(vPConcrete&);
+        vPLODSystem* lod_system;
+    };
+    using UpdateList = std::vector<UpdateEntry>;
+
+    UpdateList GenerateNodeUpdateList(const IdentitySet& ignore) const;
+    static void FindNodesToUpdate(const std::shared_ptr<vPConcrete>& node, UpdateList& nodes,
                                   IdentitySet& ignore);
 
     static std::mutex& requests_lock();
@@ -114,8 +127,9 @@ private:
     std::atomic<std::uint32_t> max_threads{0};
     std::vector<std::shared_ptr<vPRequest>> requests;
     std::atomic<bool> node_hierarchy_changed{false};
-    // The frame update's walk of the tree, kept while the tree does not change.
-    NodeList update_list;
+    // The frame update's walk of the tree, kept while the tree and the nodes'
+    // level-of-detail systems do not change.
+    UpdateList update_list;
     bool update_list_valid = false;
     bool in_node_phase = false;
 };

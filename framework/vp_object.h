@@ -24,6 +24,7 @@ namespace vexaPLY {
 
 class vPObject;
 class vPLODRule;
+class vPConcrete;
 
 template <class T, class... Args>
 std::shared_ptr<T> Create(Args&&... args);
@@ -37,6 +38,11 @@ class CreationKey {
 };
 
 namespace detail {
+/// Gives a new node of kind T the entry the frame update calls for its Update
+/// (defined with the node class).
+template <class T>
+void BindNodeUpdate(T& node);
+
 /// Obtains the manager (creating it on first use) and draws `object`'s identity.
 void AssignIdentity(vPObject& object);
 /// The first half of the end-of-life step: the most-derived Terminate; a failure
@@ -123,6 +129,9 @@ std::shared_ptr<T> Create(Args&&... args) {
     if constexpr (std::is_base_of_v<vPObject, T>) {
         auto lifetime = std::make_shared<detail::Lifetime<T>>(CreationKey{});
         T& made = lifetime->object;
+        if constexpr (std::is_base_of_v<vPConcrete, T>) {
+            detail::BindNodeUpdate(made);
+        }
         detail::AssignIdentity(made);
         static_cast<vPObject&>(made).Setup();
         lifetime->set_up = true;

@@ -135,6 +135,75 @@ TEST_F(NodePhaseTest, MakingANodeRootDetachesIt) {
     EXPECT_TRUE(vPManager::Instance()->GetNodeHierarchyChanged());
 }
 
+/// A level-of-detail system that notes its updates and its end in the journal.
+class JournalLOD : public vexaPLY::vPLODSystem {
+public:
+    JournalLOD(vexaPLY::vPConcrete* node, std::string system_name, Strings& system_journal)
+        : vPLODSystem(node), name(std::move(system_name)), journal(system_journal) {}
+    ~JournalLOD() override { journal.push_back("gone " + name); }
+    void Update() override { journal.push_back("lod " + name); }
+
+private:
+    std::string name;
+    Strings& journal;
+};
+
+TEST_F(NodePhaseTest, TheWalkRunsTheLevelOfDetailSystemEachNodeHasWhenItsTurnComes) {
+    auto system = [&](const std::shared_ptr<framework_test::JournalNode>& node, const char* name) {
+        return std::make_unique<JournalLOD>(node.get(), name, journal);
+    };
+    a2->SetLODSystem(system(a2, "old"));
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "lod old", "update A2", "update A", "update B",
+                                "update root"}));
+
+    // Replaced and removed by a node updated earlier in the same frame.
+    a1->on_update = [&] {
+        a2->SetLODSystem(system(a2, "new"));
+        b->SetLODSystem(system(b, "b"));
+    };
+    a->on_update = [&] { b->SetLODSystem(nullptr); };
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "gone old", "lod new", "update A2", "update A",
+                                "gone b", "update B", "update root"}));
+
+    // Replaced between frames.
+    a1->on_update = nullptr;
+    a->on_update = nullptr;
+    root->SetLODSystem(system(root, "root"));
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "lod new", "update A2", "update A", "update B",
+                                "lod root", "update root"}));
+}
+
+/// A node kind that inherits its Update, and one that hides it.
+class InheritingNode : public framework_test::JournalNode {
+public:
+    using JournalNode::JournalNode;
+};
+class HiddenUpdateNode : public framework_test::JournalNode {
+public:
+    using JournalNode::JournalNode;
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+
+TEST_F(FrameworkTest, EveryNodeKindIsUpdatedThroughItsOwnUpdate) {
+    auto inheriting = vexaPLY::Create<InheritingNode>(std::string("inheriting"), &journal);
+    auto hidden = vexaPLY::Create<HiddenUpdateNode>(std::string("hidden"), nullptr);
+    inheriting->AddChildNode(hidden);
+    vPManager::Instance()->SetRootNode(inheriting);
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(hidden->updates, 2);
+    EXPECT_EQ(journal, (Strings{"update inheriting", "update inheriting"}));
+}
+
 TEST_F(FrameworkTest, DeepChainsAreWalkedWithoutRecursion) {
     auto root = Node("root");
     std::shared_ptr<vexaPLY::vPConcrete> tip = root;
