@@ -1,41 +1,176 @@
 #include "plugins/libnoise/generator_table.h"
 
+#include <cstring>
 #include <utility>
 
 namespace lib_noise_plugin {
 
+namespace {
+
+constexpr std::size_t kFirstSlots = 16;
+
+// The finaliser of splitmix64: every input bit reaches every output bit.
+constexpr std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+}  // namespace
+
+GeneratorTable::GeneratorTable() = default;
+GeneratorTable::~GeneratorTable() = default;
+
+std::uint64_t GeneratorTable::Hash(std::string_view alias) {
+    // A multiply and a rotation per eight bytes, the finaliser once at the end. An
+    // alias of eight bytes or more ends with its last eight bytes (overlapping the
+    // word before when its length is not a multiple of eight).
+    constexpr std::uint64_t kFactor = 0x9e3779b97f4a7c15ULL;
+    const auto step = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * kFactor;
+        return (hash << 31) | (hash >> 33);
+    };
+    const char* bytes = alias.data();
+    const std::size_t size = alias.size();
+    std::uint64_t hash = size * kFactor;
+    std::uint64_t word = 0;
+    if (size < 8) {
+        std::memcpy(&word, bytes, size);
+        return Mix(step(hash, word));
+    }
+    for (std::size_t at = 0; at + 8 <= size; at += 8) {
+        std::memcpy(&word, bytes + at, 8);
+        hash = step(hash, word);
+    }
+    if (size % 8 != 0) {
+        std::memcpy(&word, bytes + size - 8, 8);
+        hash = step(hash, word);
+    }
+    return Mix(hash);
+}
+
+std::size_t GeneratorTable::Probe(std::string_view alias, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t index = static_cast<std::size_t>(hash) & mask;
+    while (const auto& generator = slots_[index].generator) {
+        if (slots_[index].hash == hash && generator->alias == alias) {
+            break;
+        }
+        index = (index + 1) & mask;
+    }
+    return index;
+}
+
+void GeneratorTable::Grow() {
+    std::vector<Slot> grown(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+    const std::size_t mask = grown.size() - 1;
+    for (Slot& slot : slots_) {
+        if (!slot.generator) {
+            continue;
+        }
+        std::size_t index = static_cast<std::size_t>(slot.hash) & mask;
+        while (grown[index].generator) {
+            index = (index + 1) & mask;
+        }
+        grown[index] = std::move(slot);
+    }
+    slots_.swap(grown);
+}
+
+std::shared_ptr<Generator> GeneratorTable::Take(std::size_t index) {
+    std::shared_ptr<Generator> taken = std::move(slots_[index].generator);
+    const std::size_t mask = slots_.size() - 1;
+    // Every entry after the gap, up to the next free slot, moves into the gap when
+    // its home slot does not lie cyclically in (gap, entry].
+    std::size_t gap = index;
+    for (std::size_t next = (gap + 1) & mask; slots_[next].generator; next = (next + 1) & mask) {
+        const std::size_t home = static_cast<std::size_t>(slots_[next].hash) & mask;
+        const bool stays = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+        if (!stays) {
+            slots_[gap] = std::move(slots_[next]);
+            gap = next;
+        }
+    }
+    slots_[gap] = Slot{};
+    --count_;
+    return taken;
+}
+
+bool GeneratorTable::Recycle(std::shared_ptr<Generator>& removed) {
+    // Out of the table, nobody can find it again; when no caller holds it either,
+    // it can be emptied and kept. Its mutex orders this after the last caller's use.
+    if (spare_.size() >= kMaxSpare || removed.use_count() != 1) {
+        return false;
+    }
+    if (spare_.capacity() == 0) {
+        spare_.reserve(kMaxSpare);
+    }
+    {
+        std::lock_guard generator_lock(removed->mutex);
+        removed->graph.Clear();
+    }
+    spare_.push_back(std::move(removed));
+    return true;
+}
+
 bool GeneratorTable::Add(std::string_view alias) {
-    auto generator = std::make_shared<Generator>();
-    std::string key(alias);
+    const std::uint64_t hash = Hash(alias);
     std::unique_lock lock(mutex_);
-    return generators_.try_emplace(std::move(key), std::move(generator)).second;
+    if ((count_ + 1) * 2 > slots_.size()) {
+        Grow();
+    }
+    const std::size_t index = Probe(alias, hash);
+    if (slots_[index].generator) {
+        return false;
+    }
+    std::shared_ptr<Generator> generator;
+    if (!spare_.empty()) {
+        generator = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        generator = std::make_shared<Generator>();
+    }
+    generator->alias.assign(alias);
+    slots_[index] = Slot{hash, std::move(generator)};
+    ++count_;
+    return true;
 }
 
 bool GeneratorTable::Remove(std::string_view alias) {
-    std::shared_ptr<Generator> removed;  // released after the lock, outside it
+    const std::uint64_t hash = Hash(alias);
     std::unique_lock lock(mutex_);
-    const auto found = generators_.find(alias);
-    if (found == generators_.end()) {
+    if (count_ == 0) {
         return false;
     }
-    removed = std::move(found->second);
-    generators_.erase(found);
-    lock.unlock();
+    const std::size_t index = Probe(alias, hash);
+    if (!slots_[index].generator) {
+        return false;
+    }
+    std::shared_ptr<Generator> removed = Take(index);
+    Recycle(removed);
+    lock.unlock();  // one that was not kept is released after the lock, outside it
     return true;
 }
 
 void GeneratorTable::Clear() {
-    Map removed;
+    std::vector<Slot> removed;  // released after the lock, outside it
     {
         std::unique_lock lock(mutex_);
-        removed.swap(generators_);
+        removed.swap(slots_);
+        count_ = 0;
     }
 }
 
 std::shared_ptr<Generator> GeneratorTable::Find(std::string_view alias) const {
+    const std::uint64_t hash = Hash(alias);
     std::shared_lock lock(mutex_);
-    const auto found = generators_.find(alias);
-    return found == generators_.end() ? nullptr : found->second;
+    if (count_ == 0) {
+        return nullptr;
+    }
+    return slots_[Probe(alias, hash)].generator;
 }
 
 }  // namespace lib_noise_plugin

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "plugins/libnoise/noise_graph.h"
 
@@ -18,13 +18,27 @@ namespace lib_noise_plugin {
 struct Generator {
     std::mutex mutex;
     NoiseGraph graph;
+    /// The alias it is registered under; written only while it is not registered.
+    std::string alias;
 };
 
-/// Safe for concurrent use: one hash map under a shared_mutex. Lookups hold it
-/// shared, adds and removals exclusively. A generator found by Find stays alive
-/// while the caller holds it, even when it is removed meanwhile.
+/// Safe for concurrent use: lookups hold a shared_mutex shared, adds and removals
+/// exclusively. A generator found by Find stays alive while the caller holds it,
+/// even when it is removed meanwhile.
+///
+/// The system registers a generator for every evaluation and removes it right
+/// after, so the table is built for that churn: an open-addressing table (linear
+/// probing, at most half full, removal by shifting the following entries back)
+/// that allocates nothing per entry, and a few removed generators that nobody holds
+/// any more are kept, emptied, for the next adds: their alias text and the graph's
+/// storage are reused.
 class GeneratorTable {
 public:
+    GeneratorTable();
+    ~GeneratorTable();
+    GeneratorTable(const GeneratorTable&) = delete;
+    GeneratorTable& operator=(const GeneratorTable&) = delete;
+
     /// Registers an empty generator under `alias`; false when the alias is present.
     /// Throws std::bad_alloc.
     bool Add(std::string_view alias);
@@ -35,19 +49,30 @@ public:
     /// The generator under `alias`, or null.
     std::shared_ptr<Generator> Find(std::string_view alias) const;
 
+    /// Removed generators kept for reuse, at most.
+    static constexpr std::size_t kMaxSpare = 4;
+
 private:
-    // Lookups by string_view, without copying the alias.
-    struct AliasHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view alias) const {
-            return std::hash<std::string_view>{}(alias);
-        }
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::shared_ptr<Generator> generator;  // null: the slot is free
     };
-    using Map =
-        std::unordered_map<std::string, std::shared_ptr<Generator>, AliasHash, std::equal_to<>>;
+
+    static std::uint64_t Hash(std::string_view alias);
+    /// The slot holding `alias`, or the free slot where the probe for it ends.
+    std::size_t Probe(std::string_view alias, std::uint64_t hash) const;
+    /// Doubles the slots (or makes the first ones) and places every entry anew.
+    void Grow();
+    /// Frees slot `index` and moves later entries of its probe run back into the gap.
+    std::shared_ptr<Generator> Take(std::size_t index);
+    /// Takes `removed` into the spares, emptied, when there is room and nobody else
+    /// holds it; answers whether it did. Called under the exclusive lock.
+    bool Recycle(std::shared_ptr<Generator>& removed);
 
     mutable std::shared_mutex mutex_;
-    Map generators_;
+    std::vector<Slot> slots_;  // a power of two in size, or empty
+    std::size_t count_ = 0;
+    std::vector<std::shared_ptr<Generator>> spare_;  // empty graphs nobody else holds
 };
 
 }  // namespace lib_noise_plugin

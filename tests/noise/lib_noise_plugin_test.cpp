@@ -562,6 +562,45 @@ TEST_F(LibNoisePluginTest, GeneratePointsRefusesWhatItCannotEvaluate) {
     EXPECT_THROW(LibNoisePlugin::AddGenerator(std::string("a\0b", 3)), std::invalid_argument);
 }
 
+// Aliases of many lengths, added and removed in between, each keep their own graph;
+// an alias added again, even one removed with its modules, starts out empty.
+TEST_F(LibNoisePluginTest, EveryAliasKeepsItsOwnGeneratorThroughAddsAndRemovals) {
+    constexpr int kAliases = 200;
+    const auto alias = [](int i) { return std::string(1 + i % 41, 'a' + i % 26) + std::to_string(i); };
+    const auto value = [](int i) { return i / 1000.0; };
+    const auto evaluate = [&](int i, double& height) {
+        Point point{0.5, 0.5, 0.5, -9.0};
+        const bool ok = LibNoisePlugin::GeneratePoints(alias(i), &point, 1);
+        height = point.height;
+        return ok;
+    };
+    for (int i = 0; i < kAliases; ++i) {
+        ASSERT_TRUE(LibNoisePlugin::AddGenerator(alias(i))) << alias(i);
+        Const constant;
+        constant.const_value = value(i);
+        ASSERT_TRUE(LibNoisePlugin::AddModule(alias(i), &constant, nullptr, 0, nullptr, 0));
+    }
+    for (int i = 0; i < kAliases; i += 3) {
+        ASSERT_TRUE(LibNoisePlugin::RemoveGenerator(alias(i))) << alias(i);
+    }
+    for (int i = 0; i < kAliases; ++i) {
+        SCOPED_TRACE(alias(i));
+        double height = 0.0;
+        if (i % 3 == 0) {
+            EXPECT_FALSE(evaluate(i, height));
+            EXPECT_FALSE(LibNoisePlugin::RemoveGenerator(alias(i)));
+            ASSERT_TRUE(LibNoisePlugin::AddGenerator(alias(i)));
+            EXPECT_FALSE(evaluate(i, height)) << "a generator added again is empty";
+        } else {
+            ASSERT_TRUE(evaluate(i, height));
+            EXPECT_EQ(height, value(i));
+        }
+    }
+    for (int i = 0; i < kAliases; ++i) {
+        EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias(i))) << alias(i);
+    }
+}
+
 // --- concurrency
 // ---------------------------------------------------------------------------------------
 
