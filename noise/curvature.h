@@ -13,7 +13,6 @@ public:
 
 protected:
     void Setup() override {
-        Distortion::Setup();
         SetUpTrackDistortion(88.0f, 92.0f);
     }
 };

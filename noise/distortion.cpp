@@ -1,6 +1,7 @@
 #include "noise/distortion.h"
 
-#include <string>
+#include <initializer_list>
+#include <utility>
 
 #include "framework/parameters/float.h"
 #include "framework/parameters/integer.h"
@@ -19,34 +20,49 @@ void SetBoth(Float& parameter, float value) {
 
 }  // namespace
 
-void Distortion::SetUpTrackDistortion(float start_angle, float end_angle) {
-    for (const char* alias : {"frequency", "lacunarity", "persistance"}) {
-        vexaPLY::ParameterAs<ProceduralFloat>(*this, alias)->SetDistribution(PRNGenerator::NONE);
-    }
-    vexaPLY::ParameterAs<ProceduralFloat>(*this, "frequency")->SetValue(0.007f);
-    vexaPLY::ParameterAs<ProceduralFloat>(*this, "lacunarity")->SetValue(0.13f);
-    vexaPLY::ParameterAs<ProceduralFloat>(*this, "persistance")->SetValue(0.8f);
-    vexaPLY::ParameterAs<UnsignedInteger>(*this, "quality")->SetValue(1);
-    vexaPLY::ParameterAs<Integer>(*this, "octaves")->SetValue(5);
-    for (const char* alias : {"point_x", "point_y", "point_z"}) {
-        SetBoth(*vexaPLY::ParameterAs<Float>(*this, alias), 0.0f);
-    }
-    SetBoth(*vexaPLY::ParameterAs<Float>(*this, "start_angle"), start_angle);
-    SetBoth(*vexaPLY::ParameterAs<Float>(*this, "end_angle"), end_angle);
+void Distortion::Setup() {
+    SetUpDistortion();
 }
 
-void Distortion::Setup() {
-    PerlinNoise::Setup();
+Distortion::DistortionParameters Distortion::SetUpDistortion() {
+    DistortionParameters made{};
+    made.noise = SetUpNoise();  // PerlinNoise's Setup
     const struct {
         const char* alias;
         float value;
-    } floats[] = {{"point_x", 0.0f},      {"point_y", 0.0f},     {"point_z", 0.0f},
-                  {"start_angle", 45.0f}, {"end_angle", 135.0f}, {"distortion_angle", 0.0f}};
+        Float* DistortionParameters::*kept;
+    } floats[] = {{"point_x", 0.0f, &DistortionParameters::point_x},
+                  {"point_y", 0.0f, &DistortionParameters::point_y},
+                  {"point_z", 0.0f, &DistortionParameters::point_z},
+                  {"start_angle", 45.0f, &DistortionParameters::start_angle},
+                  {"end_angle", 135.0f, &DistortionParameters::end_angle},
+                  {"distortion_angle", 0.0f, &DistortionParameters::distortion_angle}};
     for (const auto& entry : floats) {
-        auto parameter = vexaPLY::Create<Float>(std::string(entry.alias));
+        auto parameter = vexaPLY::Create<Float>(entry.alias);
         SetBoth(*parameter, entry.value);
-        AddParameter(entry.alias, parameter);
+        Float* const kept = parameter.get();
+        // A Setup adds to an empty map; were it ever refused, nothing is kept.
+        made.*entry.kept = AddParameter(entry.alias, std::move(parameter)) ? kept : nullptr;
     }
+    return made;
+}
+
+void Distortion::SetUpTrackDistortion(float start_angle, float end_angle) {
+    const DistortionParameters made = SetUpDistortion();  // this class's Setup
+    for (ProceduralFloat* setting : {made.noise.frequency, made.noise.lacunarity,
+                                     made.noise.persistance}) {
+        setting->SetDistribution(PRNGenerator::NONE);
+    }
+    made.noise.frequency->SetValue(0.007f);
+    made.noise.lacunarity->SetValue(0.13f);
+    made.noise.persistance->SetValue(0.8f);
+    made.noise.quality->SetValue(1);
+    made.noise.octaves->SetValue(5);
+    for (Float* position : {made.point_x, made.point_y, made.point_z}) {
+        SetBoth(*position, 0.0f);
+    }
+    SetBoth(*made.start_angle, start_angle);
+    SetBoth(*made.end_angle, end_angle);
 }
 
 }  // namespace Pavix

@@ -10,6 +10,8 @@
 
 namespace Pavix {
 
+class Float;
+
 /// Adds to the Perlin noise parameters, all of class Float with equal current and
 /// default values:
 ///   "point_x", "point_y", "point_z"  0.0   where the noise is sampled
@@ -27,12 +29,27 @@ public:
 protected:
     void Setup() override;
 
-    /// The settings of a track piece's distortion (Curvature, Inclination, Tilt),
-    /// applied after the distortion's own: "frequency" 0.007, "lacunarity" 0.13 and
-    /// "persistance" 0.8, all three with distribution NONE, so only "seed" is
-    /// drawn (their defaults stay); "quality" 1; "octaves" 5; the sample position
-    /// 0; the angle range `start_angle` to `end_angle`, current and default.
+    /// The Setup of a track piece's distortion (Curvature, Inclination, Tilt): this
+    /// class's Setup, then the track's settings: "frequency" 0.007, "lacunarity"
+    /// 0.13 and "persistance" 0.8, all three with distribution NONE, so only "seed"
+    /// is drawn (their defaults stay); "quality" 1; "octaves" 5; the sample position
+    /// 0; the angle range `start_angle` to `end_angle`, current and default. The
+    /// settings go straight to the parameters just made, without looking them up.
     void SetUpTrackDistortion(float start_angle, float end_angle);
+
+private:
+    /// The parameters SetUpDistortion made, owned by the parameter map.
+    struct DistortionParameters {
+        NoiseParameters noise;
+        Float* point_x;
+        Float* point_y;
+        Float* point_z;
+        Float* start_angle;
+        Float* end_angle;
+        Float* distortion_angle;
+    };
+    /// What Setup does: the base's Setup, then the six parameters above.
+    DistortionParameters SetUpDistortion();
 };
 
 }  // namespace Pavix

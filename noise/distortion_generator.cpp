@@ -12,9 +12,17 @@
 namespace Pavix {
 
 void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    PerlinNoiseGenerator::Generate(resource);
-    const auto distortion =
-        vexaPLY::CastObject<Distortion>(resource, "DistortionGenerator.Generate(): the resource");
+    auto* distortion = dynamic_cast<Distortion*>(resource.get());
+    if (distortion != nullptr) {
+        GenerateNoise(*distortion);
+    } else {
+        // Not a Distortion: a PerlinNoise gets its noise list before the kind test
+        // below fails, anything else fails in the Perlin part already.
+        PerlinNoiseGenerator::Generate(resource);
+        distortion = vexaPLY::CastObject<Distortion>(
+                         resource, "DistortionGenerator.Generate(): the resource")
+                         .get();
+    }
 
     const auto point_x = vexaPLY::ParameterAs<Float>(*distortion, "point_x");
     const auto point_y = vexaPLY::ParameterAs<Float>(*distortion, "point_y");
@@ -29,7 +37,8 @@ void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                                                    static_cast<double>(point_y->GetValue()),
                                                    static_cast<double>(point_z->GetValue()), 0.0});
 
-    if (!Ovra::LibNoisePlugin::GeneratePointsHeight(distortion->noise->GetModuleHandlersAsArray(),
+    // The noise list's own handlers, in list order: the same array a copy would be.
+    if (!Ovra::LibNoisePlugin::GeneratePointsHeight(distortion->noise->GetModuleHandlers(),
                                                     distortion->points, 1.0f)) {
         throw vexaPLY::Error(
             "DistortionGenerator.Generate(): Não foi possível gerar os pontos solicitados.");

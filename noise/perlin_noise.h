@@ -5,6 +5,11 @@
 
 namespace Pavix {
 
+class ProceduralFloat;
+class ProceduralInteger;
+class UnsignedInteger;
+class Integer;
+
 /// Perlin noise settings as parameters (each created with its alias as its name):
 ///   "frequency"   ProceduralFloat    4.0 in 3.5..4.5, mean 4.0, deviation 0.5, NORMAL
 ///   "lacunarity"  ProceduralFloat    2.0 in 2.0..2.5, mean 2.0, deviation 0.5, NORMAL
@@ -20,6 +25,20 @@ public:
 
 protected:
     void Setup() override;
+
+    /// The parameters SetUpNoise made, owned by the parameter map.
+    struct NoiseParameters {
+        ProceduralFloat* frequency;
+        ProceduralFloat* lacunarity;
+        UnsignedInteger* quality;
+        Integer* octaves;
+        ProceduralFloat* persistance;
+        ProceduralInteger* seed;
+    };
+    /// What Setup does (the base's Setup, then the six parameters in the order
+    /// above), answering the parameters it made, so that the Setup of a subclass can
+    /// change them without looking them up again.
+    NoiseParameters SetUpNoise();
 };
 
 }  // namespace Pavix

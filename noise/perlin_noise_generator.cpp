@@ -25,29 +25,38 @@ using Ovra::LibNoiseModules::ModuleHandler;
 }  // namespace
 
 void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto artifact =
-        vexaPLY::CastObject<PerlinNoise>(resource, "PerlinNoiseGenerator.Generate(): the resource");
+    auto* artifact = dynamic_cast<PerlinNoise*>(resource.get());
+    if (artifact == nullptr) {
+        // Fails with the error that names what is wrong with the resource.
+        artifact = vexaPLY::CastObject<PerlinNoise>(
+                       resource, "PerlinNoiseGenerator.Generate(): the resource")
+                       .get();
+    }
+    GenerateNoise(*artifact);
+}
 
-    artifact->noise = std::make_shared<PXNoise>();
+void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
+    artifact.noise = std::make_shared<PXNoise>();
+    artifact.noise->module_handlers.reserve(2);
     const auto perlin_handler = ModuleHandler::Instantiate<Ovra::LibNoiseModules::Perlin>();
-    artifact->noise->AddModuleHandler(perlin_handler);
+    artifact.noise->AddModuleHandler(perlin_handler);
     const auto translate_handler =
         ModuleHandler::Instantiate<Ovra::LibNoiseModules::TranslatePoint>();
     auto& translate = *translate_handler->GetModule<Ovra::LibNoiseModules::TranslatePoint>();
     translate.x_translation = X_TRANSLATION;
     translate.y_translation = Y_TRANSLATION;
     translate.z_translation = Z_TRANSLATION;
-    artifact->noise->AddModuleHandler(translate_handler);
+    artifact.noise->AddModuleHandler(translate_handler);
     translate_handler->SetSourceModule(0, perlin_handler->GetModule());
 
-    const auto frequency = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "frequency");
-    const auto lacunarity = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "lacunarity");
-    const auto persistance = vexaPLY::ParameterAs<ProceduralFloat>(*artifact, "persistance");
-    const auto seed = vexaPLY::ParameterAs<ProceduralInteger>(*artifact, "seed");
+    const auto frequency = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "frequency");
+    const auto lacunarity = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "lacunarity");
+    const auto persistance = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "persistance");
+    const auto seed = vexaPLY::ParameterAs<ProceduralInteger>(artifact, "seed");
 
     // The seed chain: every drawn setting depends on the artifact's seed alone.
     const auto seeds = vexaPLY::Create<SeedGenerator>();
-    seeds->SetSeed(artifact->GetSeed());
+    seeds->SetSeed(artifact.GetSeed());
     frequency->SetSeed(seeds->Generate()->GetValue());
     lacunarity->SetSeed(seeds->Generate()->GetValue());
     persistance->SetSeed(seeds->Generate()->GetValue());
@@ -64,8 +73,8 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
     perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
     perlin.persistance = static_cast<double>(persistance->GetValue());
     perlin.seed = seed->GetValue();
-    perlin.octaves = vexaPLY::ParameterAs<Integer>(*artifact, "octaves")->GetValue();
-    perlin.noise_quality = vexaPLY::ParameterAs<UnsignedInteger>(*artifact, "quality")->GetValue();
+    perlin.octaves = vexaPLY::ParameterAs<Integer>(artifact, "octaves")->GetValue();
+    perlin.noise_quality = vexaPLY::ParameterAs<UnsignedInteger>(artifact, "quality")->GetValue();
 }
 
 }  // namespace Pavix

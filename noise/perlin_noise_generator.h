@@ -8,6 +8,8 @@
 
 namespace Pavix {
 
+class PerlinNoise;
+
 /// The graph it builds, as the artifact's new noise list: a Perlin module, then a
 /// TranslatePoint module fed by it (the output) that shifts the position by
 /// (1.12315243634, 6.09834589034, 9.80294564474).
@@ -32,6 +34,9 @@ public:
 
 protected:
     void Setup() override {}
+
+    /// Generate on an artifact known to be a PerlinNoise.
+    static void GenerateNoise(PerlinNoise& artifact);
 };
 
 }  // namespace Pavix

@@ -13,7 +13,6 @@ public:
 
 protected:
     void Setup() override {
-        Distortion::Setup();
         SetUpTrackDistortion(89.9f, 90.1f);
     }
 };
