@@ -64,13 +64,49 @@ public:
     }
 };
 
+// Kinds whose every setting and input MakeModule sets: a module of one of them that
+// an earlier graph of the generator made can serve again. Curve and Terrace (their
+// control points add up), Cache (its cached value), RidgedMulti and Turbulence
+// (inner state derived from their settings) are always made anew.
+bool Reusable(Kind kind) {
+    switch (kind) {
+        case Kind::CURVE:
+        case Kind::TERRACE:
+        case Kind::CACHE:
+        case Kind::RIDGEDMULTI:
+        case Kind::TURBULENCE:
+        case Kind::DEFAULT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The module MakeModule sets up: the kept one of its kind when there is one,
+// otherwise a new one.
+class ModuleSource {
+public:
+    explicit ModuleSource(std::unique_ptr<noise::module::Module> kept) : kept_(std::move(kept)) {}
+
+    template <class T>
+    std::unique_ptr<T> New() {
+        if (kept_) {
+            return std::unique_ptr<T>(static_cast<T*>(kept_.release()));
+        }
+        return std::make_unique<T>();
+    }
+
+private:
+    std::unique_ptr<noise::module::Module> kept_;  // made for this kind, so a T
+};
+
 template <class Fractal>
-std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r) {
+std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r, ModuleSource& source) {
     const auto quality = QualityOf(r.noise_quality);
     if (!quality || !Finite({r.frequency, r.lacunarity, r.persistence})) {
         return nullptr;
     }
-    auto module = std::make_unique<Fractal>();
+    auto module = source.New<Fractal>();
     module->SetFrequency(r.frequency);
     module->SetLacunarity(r.lacunarity);
     module->SetNoiseQuality(*quality);
@@ -81,28 +117,30 @@ std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r) {
 }
 
 template <class Transformer, class Set>
-std::unique_ptr<noise::module::Module> MakeTransformer(const VectorRecord& r, Set set) {
+std::unique_ptr<noise::module::Module> MakeTransformer(const VectorRecord& r, ModuleSource& source,
+                                                       Set set) {
     if (!Finite({r.x, r.y, r.z})) {
         return nullptr;
     }
-    auto module = std::make_unique<Transformer>();
+    auto module = source.New<Transformer>();
     set(*module, r.x, r.y, r.z);
     return module;
 }
 
 // Null for parameters libnoise would not take; libnoise's own refusals throw
 // noise::Exception, which the caller turns into a refusal as well.
-std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record) {
+std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
+                                                  ModuleSource& source) {
     namespace nm = noise::module;
     switch (kind) {
         case Kind::ABS:
-            return std::make_unique<nm::Abs>();
+            return source.New<nm::Abs>();
         case Kind::CLAMP: {
             const auto r = Read<ClampRecord>(record);
             if (!Finite({r.lower_bound, r.upper_bound}) || r.lower_bound > r.upper_bound) {
                 return nullptr;
             }
-            auto module = std::make_unique<ClampModule>();
+            auto module = source.New<ClampModule>();
             module->SetClosedBounds(r.lower_bound, r.upper_bound);
             return module;
         }
@@ -122,18 +160,18 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             if (!Finite({r.exponent})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::Exponent>();
+            auto module = source.New<nm::Exponent>();
             module->SetExponent(r.exponent);
             return module;
         }
         case Kind::INVERT:
-            return std::make_unique<nm::Invert>();
+            return source.New<nm::Invert>();
         case Kind::SCALEBIAS: {
             const auto r = Read<ScaleBiasRecord>(record);
             if (!Finite({r.bias, r.scale})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::ScaleBias>();
+            auto module = source.New<nm::ScaleBias>();
             module->SetBias(r.bias);
             module->SetScale(r.scale);
             return module;
@@ -151,25 +189,25 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             return module;
         }
         case Kind::ADD:
-            return std::make_unique<nm::Add>();
+            return source.New<nm::Add>();
         case Kind::MAX:
-            return std::make_unique<nm::Max>();
+            return source.New<nm::Max>();
         case Kind::MIN:
-            return std::make_unique<nm::Min>();
+            return source.New<nm::Min>();
         case Kind::MULTIPLY:
-            return std::make_unique<nm::Multiply>();
+            return source.New<nm::Multiply>();
         case Kind::POWER:
-            return std::make_unique<nm::Power>();
+            return source.New<nm::Power>();
         case Kind::BILLOW:
-            return MakeFractal<nm::Billow>(Read<FractalRecord>(record));
+            return MakeFractal<nm::Billow>(Read<FractalRecord>(record), source);
         case Kind::CHECKERBOARD:
-            return std::make_unique<nm::Checkerboard>();
+            return source.New<nm::Checkerboard>();
         case Kind::CONSTANT: {
             const auto r = Read<ScalarRecord>(record);
             if (!Finite({r.value})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::Const>();
+            auto module = source.New<nm::Const>();
             module->SetConstValue(r.value);
             return module;
         }
@@ -178,12 +216,12 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             if (!Finite({r.value})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::Cylinders>();
+            auto module = source.New<nm::Cylinders>();
             module->SetFrequency(r.value);
             return module;
         }
         case Kind::PERLIN:
-            return MakeFractal<nm::Perlin>(Read<FractalRecord>(record));
+            return MakeFractal<nm::Perlin>(Read<FractalRecord>(record), source);
         case Kind::RIDGEDMULTI: {
             const auto r = Read<RidgedMultiRecord>(record);
             const auto quality = QualityOf(r.noise_quality);
@@ -205,7 +243,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             if (!Finite({r.value})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::Spheres>();
+            auto module = source.New<nm::Spheres>();
             module->SetFrequency(r.value);
             return module;
         }
@@ -214,7 +252,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             if (!Finite({r.displacement, r.frequency})) {
                 return nullptr;
             }
-            auto module = std::make_unique<nm::Voronoi>();
+            auto module = source.New<nm::Voronoi>();
             module->SetDisplacement(r.displacement);
             module->EnableDistance(r.enable_distance != 0);
             module->SetFrequency(r.frequency);
@@ -222,31 +260,31 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record)
             return module;
         }
         case Kind::BLEND:
-            return std::make_unique<nm::Blend>();
+            return source.New<nm::Blend>();
         case Kind::SELECT: {
             const auto r = Read<SelectRecord>(record);
             if (!Finite({r.edge_falloff, r.lower_bound, r.upper_bound}) ||
                 r.lower_bound > r.upper_bound) {
                 return nullptr;
             }
-            auto module = std::make_unique<SelectModule>();
+            auto module = source.New<SelectModule>();
             module->SetClosedBounds(r.lower_bound, r.upper_bound, r.edge_falloff);
             return module;
         }
         case Kind::CACHE:
             return std::make_unique<nm::Cache>();
         case Kind::DISPLACE:
-            return std::make_unique<nm::Displace>();
+            return source.New<nm::Displace>();
         case Kind::ROTATEPOINT:
             return MakeTransformer<nm::RotatePoint>(
-                Read<VectorRecord>(record),
+                Read<VectorRecord>(record), source,
                 [](nm::RotatePoint& m, double x, double y, double z) { m.SetAngles(x, y, z); });
         case Kind::SCALEPOINT:
             return MakeTransformer<nm::ScalePoint>(
-                Read<VectorRecord>(record),
+                Read<VectorRecord>(record), source,
                 [](nm::ScalePoint& m, double x, double y, double z) { m.SetScale(x, y, z); });
         case Kind::TRANSLATEPOINT:
-            return MakeTransformer<nm::TranslatePoint>(Read<VectorRecord>(record),
+            return MakeTransformer<nm::TranslatePoint>(Read<VectorRecord>(record), source,
                                                        [](nm::TranslatePoint& m, double x, double y,
                                                           double z) { m.SetTranslation(x, y, z); });
         case Kind::TURBULENCE: {
@@ -346,7 +384,8 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     }
 
     // Only now is the rest of the record read, and only the kind's size of it.
-    auto module = MakeModule(kind->kind, record);
+    ModuleSource source(TakeSpare(kind->kind));
+    auto module = MakeModule(kind->kind, record, source);
     if (!module) {
         return false;
     }
@@ -360,8 +399,23 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     if (modules_.capacity() == 0) {
         modules_.reserve(4);
     }
-    modules_.push_back(Node{header.id, std::move(module), evaluations});
+    modules_.push_back(Node{header.id, kind->kind, std::move(module), evaluations});
     return true;
+}
+
+std::unique_ptr<noise::module::Module> NoiseGraph::TakeSpare(Kind kind) {
+    if (!Reusable(kind)) {
+        return nullptr;
+    }
+    for (auto& spare : spare_) {
+        if (spare.kind == kind) {
+            auto taken = std::move(spare.module);
+            spare = std::move(spare_.back());
+            spare_.pop_back();
+            return taken;
+        }
+    }
+    return nullptr;
 }
 
 const NoiseGraph::Node* NoiseGraph::FindNode(std::uint64_t id) const {
@@ -395,8 +449,16 @@ bool NoiseGraph::Evaluate(void* points, std::size_t count) const {
 }
 
 void NoiseGraph::Clear() {
-    // Later modules point at earlier ones; drop them from the back.
+    // Later modules point at earlier ones; drop them from the back. A few of the
+    // reusable kinds are kept for the next graph, which sets them up in full.
     while (!modules_.empty()) {
+        Node& last = modules_.back();
+        if (spare_.size() < kMaxSpareModules && Reusable(last.kind)) {
+            if (spare_.capacity() == 0) {
+                spare_.reserve(kMaxSpareModules);
+            }
+            spare_.push_back(Spare{last.kind, std::move(last.module)});
+        }
         modules_.pop_back();
     }
     complete_ = true;

@@ -12,6 +12,8 @@ class Module;
 
 namespace lib_noise_plugin {
 
+enum class Kind : std::int32_t;
+
 /// Builds, module by module, a graph of libnoise modules and evaluates its output,
 /// the module added last. Not thread-safe: one thread at a time.
 ///
@@ -67,12 +69,25 @@ public:
 
     std::size_t ModuleCount() const { return modules_.size(); }
 
+    /// Modules of cleared graphs kept for reuse, at most.
+    static constexpr std::size_t kMaxSpareModules = 8;
+
 private:
     struct Node {
         std::uint64_t id;
+        Kind kind;
         std::unique_ptr<noise::module::Module> module;
         std::uint64_t evaluations;  // modules called per point, this one included
     };
+    // A module Clear kept; it is set up in full before it serves again, so its old
+    // settings and inputs (which may point at modules gone since) are never read.
+    struct Spare {
+        Kind kind;
+        std::unique_ptr<noise::module::Module> module;
+    };
+
+    /// A kept module of `kind`, or null (always for a kind that is not reusable).
+    std::unique_ptr<noise::module::Module> TakeSpare(Kind kind);
 
     // Graphs are small (two modules in the system's use, at most kMaxModules).
     const Node* FindNode(std::uint64_t id) const;
@@ -81,6 +96,7 @@ private:
                       const void* controls, std::int32_t control_count);
 
     std::vector<Node> modules_;
+    std::vector<Spare> spare_;
     bool complete_ = true;
 };
 

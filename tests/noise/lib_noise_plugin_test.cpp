@@ -99,148 +99,158 @@ struct KindCase {
     const char* name;
     std::int32_t sources;
     std::int32_t controls;
-    std::function<void(Graph&)> add;  // describes the module on both sides
+    std::function<void(Graph&, double)> add;  // describes the module on both sides, shifted by k
 };
 
 const std::vector<KindCase>& KindCases() {
     namespace nm = noise::module;
     static const std::vector<KindCase> cases = {
-        {"Abs", 1, 0, [](Graph& g) { g.Describe<Abs>(), g.Direct<nm::Abs>(); }},
+        {"Abs", 1, 0, [](Graph& g, double) { g.Describe<Abs>(), g.Direct<nm::Abs>(); }},
         {"Clamp", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<Clamp>();
-             d.lower_bound = -0.2;
-             d.upper_bound = 0.4;
-             g.Direct<nm::Clamp>().SetBounds(-0.2, 0.4);
+             d.lower_bound = -0.2 + k;
+             d.upper_bound = 0.4 + k;
+             g.Direct<nm::Clamp>().SetBounds(-0.2 + k, 0.4 + k);
          }},
         {"Curve", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<Curve>();
-             d.input_value_1 = -1.0, d.output_value_1 = -0.5;
-             d.input_value_2 = -0.2, d.output_value_2 = 0.1;
-             d.input_value_3 = 0.3, d.output_value_3 = 0.6;
+             d.input_value_1 = -1.0, d.output_value_1 = -0.5 + k;
+             d.input_value_2 = -0.2 + k, d.output_value_2 = 0.1;
+             d.input_value_3 = 0.3, d.output_value_3 = 0.6 - k;
              d.input_value_4 = 1.0, d.output_value_4 = 0.9;
              auto& m = g.Direct<nm::Curve>();
-             m.AddControlPoint(-1.0, -0.5);
-             m.AddControlPoint(-0.2, 0.1);
-             m.AddControlPoint(0.3, 0.6);
+             m.AddControlPoint(-1.0, -0.5 + k);
+             m.AddControlPoint(-0.2 + k, 0.1);
+             m.AddControlPoint(0.3, 0.6 - k);
              m.AddControlPoint(1.0, 0.9);
          }},
         {"Exponent", 1, 0,
-         [](Graph& g) {
-             g.Describe<Exponent>().exponent = 2.5;
-             g.Direct<nm::Exponent>().SetExponent(2.5);
+         [](Graph& g, double k) {
+             g.Describe<Exponent>().exponent = 2.5 + k;
+             g.Direct<nm::Exponent>().SetExponent(2.5 + k);
          }},
-        {"Invert", 1, 0, [](Graph& g) { g.Describe<Invert>(), g.Direct<nm::Invert>(); }},
+        {"Invert", 1, 0, [](Graph& g, double) { g.Describe<Invert>(), g.Direct<nm::Invert>(); }},
         {"ScaleBias", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<ScaleBias>();
-             d.bias = 0.2;
-             d.scale = 3.0;
+             d.bias = 0.2 + k;
+             d.scale = 3.0 - k;
              auto& m = g.Direct<nm::ScaleBias>();
-             m.SetBias(0.2);
-             m.SetScale(3.0);
+             m.SetBias(0.2 + k);
+             m.SetScale(3.0 - k);
          }},
         {"Terrace", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<Terrace>();
-             d.invert_terraces = false;
-             d.input_value_2 = -0.3;
+             d.invert_terraces = k != 0.0;
+             d.input_value_2 = -0.3 + k;
              auto& m = g.Direct<nm::Terrace>();
-             for (double v : {-1.0, -0.3, 0.5, 1.0}) {
+             for (double v : {-1.0, -0.3 + k, 0.5, 1.0}) {
                  m.AddControlPoint(v);
              }
-             m.InvertTerraces(false);
+             m.InvertTerraces(k != 0.0);
          }},
-        {"Add", 2, 0, [](Graph& g) { g.Describe<Add>(), g.Direct<nm::Add>(); }},
-        {"Max", 2, 0, [](Graph& g) { g.Describe<Max>(), g.Direct<nm::Max>(); }},
-        {"Min", 2, 0, [](Graph& g) { g.Describe<Min>(), g.Direct<nm::Min>(); }},
-        {"Multiply", 2, 0, [](Graph& g) { g.Describe<Multiply>(), g.Direct<nm::Multiply>(); }},
-        {"Power", 2, 0, [](Graph& g) { g.Describe<Power>(), g.Direct<nm::Power>(); }},
+        {"Add", 2, 0, [](Graph& g, double) { g.Describe<Add>(), g.Direct<nm::Add>(); }},
+        {"Max", 2, 0, [](Graph& g, double) { g.Describe<Max>(), g.Direct<nm::Max>(); }},
+        {"Min", 2, 0, [](Graph& g, double) { g.Describe<Min>(), g.Direct<nm::Min>(); }},
+        {"Multiply", 2, 0, [](Graph& g, double) { g.Describe<Multiply>(), g.Direct<nm::Multiply>(); }},
+        {"Power", 2, 0, [](Graph& g, double) { g.Describe<Power>(), g.Direct<nm::Power>(); }},
         {"Billow", 0, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
+             const int n = k != 0.0 ? 1 : 0;
              auto& d = g.Describe<Billow>();
-             d.frequency = 1.5, d.lacunarity = 2.2, d.noise_quality = 2, d.octaves = 4;
-             d.persistence = 0.4, d.seed = 5;
+             d.frequency = 1.5 + k, d.lacunarity = 2.2 + k, d.noise_quality = 2u - n;
+             d.octaves = 4 + n, d.persistence = 0.4 + k, d.seed = 5 + n;
              auto& m = g.Direct<nm::Billow>();
-             m.SetFrequency(1.5), m.SetLacunarity(2.2), m.SetNoiseQuality(noise::QUALITY_BEST);
-             m.SetOctaveCount(4), m.SetPersistence(0.4), m.SetSeed(5);
+             m.SetFrequency(1.5 + k), m.SetLacunarity(2.2 + k);
+             m.SetNoiseQuality(n != 0 ? noise::QUALITY_STD : noise::QUALITY_BEST);
+             m.SetOctaveCount(4 + n), m.SetPersistence(0.4 + k), m.SetSeed(5 + n);
          }},
         {"CheckerBoard", 0, 0,
-         [](Graph& g) { g.Describe<CheckerBoard>(), g.Direct<nm::Checkerboard>(); }},
+         [](Graph& g, double) { g.Describe<CheckerBoard>(), g.Direct<nm::Checkerboard>(); }},
         {"Const", 0, 0,
-         [](Graph& g) {
-             g.Describe<Const>().const_value = 0.3;
-             g.Direct<nm::Const>().SetConstValue(0.3);
+         [](Graph& g, double k) {
+             g.Describe<Const>().const_value = 0.3 + k;
+             g.Direct<nm::Const>().SetConstValue(0.3 + k);
          }},
         {"Cylinders", 0, 0,
-         [](Graph& g) {
-             g.Describe<Cylinders>().frequency = 2.0;
-             g.Direct<nm::Cylinders>().SetFrequency(2.0);
+         [](Graph& g, double k) {
+             g.Describe<Cylinders>().frequency = 2.0 + k;
+             g.Direct<nm::Cylinders>().SetFrequency(2.0 + k);
          }},
         {"Perlin", 0, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
+             const int n = k != 0.0 ? 1 : 0;
              auto& d = g.Describe<Perlin>();
-             d.frequency = 0.8, d.lacunarity = 1.9, d.noise_quality = 0, d.octaves = 7;
-             d.persistance = 0.6, d.seed = -42;
+             d.frequency = 0.8 + k, d.lacunarity = 1.9 + k, d.noise_quality = 0u + n;
+             d.octaves = 7 - n, d.persistance = 0.6 - k, d.seed = -42 + n;
              auto& m = g.Direct<nm::Perlin>();
-             m.SetFrequency(0.8), m.SetLacunarity(1.9), m.SetNoiseQuality(noise::QUALITY_FAST);
-             m.SetOctaveCount(7), m.SetPersistence(0.6), m.SetSeed(-42);
+             m.SetFrequency(0.8 + k), m.SetLacunarity(1.9 + k);
+             m.SetNoiseQuality(n != 0 ? noise::QUALITY_STD : noise::QUALITY_FAST);
+             m.SetOctaveCount(7 - n), m.SetPersistence(0.6 - k), m.SetSeed(-42 + n);
          }},
         {"RidgedMulti", 0, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
+             const int n = k != 0.0 ? 1 : 0;
              auto& d = g.Describe<RidgedMulti>();
-             d.frequency = 1.2, d.lacunarity = 2.1, d.octaves = 5, d.seed = 2;
+             d.frequency = 1.2 + k, d.lacunarity = 2.1 + k, d.octaves = 5 + n, d.seed = 2 + n;
              auto& m = g.Direct<nm::RidgedMulti>();
-             m.SetFrequency(1.2), m.SetLacunarity(2.1), m.SetOctaveCount(5), m.SetSeed(2);
+             m.SetFrequency(1.2 + k), m.SetLacunarity(2.1 + k), m.SetOctaveCount(5 + n);
+             m.SetSeed(2 + n);
          }},
         {"Spheres", 0, 0,
-         [](Graph& g) {
-             g.Describe<Spheres>().frequency = 1.5;
-             g.Direct<nm::Spheres>().SetFrequency(1.5);
+         [](Graph& g, double k) {
+             g.Describe<Spheres>().frequency = 1.5 + k;
+             g.Direct<nm::Spheres>().SetFrequency(1.5 + k);
          }},
         {"Voronoi", 0, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
+             const int n = k != 0.0 ? 1 : 0;
              auto& d = g.Describe<Voronoi>();
-             d.displacement = 0.5, d.enable_distance = false, d.frequency = 2.0, d.seed = 4;
+             d.displacement = 0.5 + k, d.enable_distance = n != 0, d.frequency = 2.0 + k;
+             d.seed = 4 + n;
              auto& m = g.Direct<nm::Voronoi>();
-             m.SetDisplacement(0.5), m.EnableDistance(false), m.SetFrequency(2.0), m.SetSeed(4);
+             m.SetDisplacement(0.5 + k), m.EnableDistance(n != 0), m.SetFrequency(2.0 + k);
+             m.SetSeed(4 + n);
          }},
-        {"Blend", 2, 1, [](Graph& g) { g.Describe<Blend>(), g.Direct<nm::Blend>(); }},
+        {"Blend", 2, 1, [](Graph& g, double) { g.Describe<Blend>(), g.Direct<nm::Blend>(); }},
         {"Select", 2, 1,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<Select>();
-             d.lower_bound = -0.3, d.upper_bound = 0.2, d.edge_falloff = 0.1;
+             d.lower_bound = -0.3 + k, d.upper_bound = 0.2 + k, d.edge_falloff = 0.1 - k / 2;
              auto& m = g.Direct<nm::Select>();
-             m.SetBounds(-0.3, 0.2);
-             m.SetEdgeFalloff(0.1);
+             m.SetBounds(-0.3 + k, 0.2 + k);
+             m.SetEdgeFalloff(0.1 - k / 2);
          }},
-        {"Cache", 1, 0, [](Graph& g) { g.Describe<Cache>(), g.Direct<nm::Cache>(); }},
-        {"Displace", 1, 3, [](Graph& g) { g.Describe<Displace>(), g.Direct<nm::Displace>(); }},
+        {"Cache", 1, 0, [](Graph& g, double) { g.Describe<Cache>(), g.Direct<nm::Cache>(); }},
+        {"Displace", 1, 3, [](Graph& g, double) { g.Describe<Displace>(), g.Direct<nm::Displace>(); }},
         {"RotatePoint", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<RotatePoint>();
-             d.x_angle = 10.0, d.y_angle = 20.0, d.z_angle = 30.0;
-             g.Direct<nm::RotatePoint>().SetAngles(10.0, 20.0, 30.0);
+             d.x_angle = 10.0 + k, d.y_angle = 20.0 - k, d.z_angle = 30.0 + k;
+             g.Direct<nm::RotatePoint>().SetAngles(10.0 + k, 20.0 - k, 30.0 + k);
          }},
         {"ScalePoint", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<ScalePoint>();
-             d.x_scale = 2.0, d.y_scale = 3.0, d.z_scale = 4.0;
-             g.Direct<nm::ScalePoint>().SetScale(2.0, 3.0, 4.0);
+             d.x_scale = 2.0 + k, d.y_scale = 3.0 - k, d.z_scale = 4.0 + k;
+             g.Direct<nm::ScalePoint>().SetScale(2.0 + k, 3.0 - k, 4.0 + k);
          }},
         {"TranslatePoint", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
              auto& d = g.Describe<TranslatePoint>();
-             d.x_translation = 1.0, d.y_translation = -2.0, d.z_translation = 3.0;
-             g.Direct<nm::TranslatePoint>().SetTranslation(1.0, -2.0, 3.0);
+             d.x_translation = 1.0 + k, d.y_translation = -2.0 - k, d.z_translation = 3.0 + k;
+             g.Direct<nm::TranslatePoint>().SetTranslation(1.0 + k, -2.0 - k, 3.0 + k);
          }},
         {"Turbulence", 1, 0,
-         [](Graph& g) {
+         [](Graph& g, double k) {
+             const int n = k != 0.0 ? 1 : 0;
              auto& d = g.Describe<Turbulence>();
-             d.frequency = 2.0, d.power = 0.5, d.roughness = 4, d.seed = 6;
+             d.frequency = 2.0 + k, d.power = 0.5 + k, d.roughness = 4 + n, d.seed = 6 + n;
              auto& m = g.Direct<nm::Turbulence>();
-             m.SetFrequency(2.0), m.SetPower(0.5), m.SetRoughness(4), m.SetSeed(6);
+             m.SetFrequency(2.0 + k), m.SetPower(0.5 + k), m.SetRoughness(4 + n), m.SetSeed(6 + n);
          }},
     };
     return cases;
@@ -254,41 +264,47 @@ protected:
 
 // Sources first, controls after: source i is libnoise source i, control j is
 // libnoise source sources + j (Blend's alpha, Select's selector, Displace's x/y/z).
+// Each kind is evaluated with two sets of settings in a row, so the second graph may
+// be built from modules the plug-in kept from the first: it must still evaluate as
+// its own settings say.
 TEST_F(LibNoisePluginTest, EveryKindEvaluatesAsTheLibnoiseModuleOfTheSameName) {
     ASSERT_EQ(KindCases().size(), 28u);
     for (const KindCase& c : KindCases()) {
-        SCOPED_TRACE(c.name);
-        Graph graph;
-        const int inputs = c.sources + c.controls;
-        for (int i = 0; i < inputs; ++i) {
-            auto& perlin = graph.Describe<Perlin>();
-            perlin.seed = 100 + i;
-            perlin.frequency = 0.5 + i;
-            auto& direct = graph.Direct<noise::module::Perlin>();
-            direct.SetSeed(100 + i);
-            direct.SetFrequency(0.5 + i);
-        }
-        c.add(graph);
-        ModuleHandler& tested = *graph.handlers.back();
-        noise::module::Module& direct = *graph.direct.back();
-        for (int i = 0; i < inputs; ++i) {
-            const auto input = graph.handlers[static_cast<std::size_t>(i)]->GetModule();
-            ASSERT_TRUE(i < c.sources ? tested.SetSourceModule(i, input)
-                                      : tested.SetControlModule(i - c.sources, input));
-            direct.SetSourceModule(i, *graph.direct[static_cast<std::size_t>(i)]);
-        }
+        for (const double k : {0.25, 0.0}) {
+            SCOPED_TRACE(std::string(c.name) + (k != 0.0 ? ", shifted settings" : ""));
+            Graph graph;
+            const int inputs = c.sources + c.controls;
+            for (int i = 0; i < inputs; ++i) {
+                const int seed = 100 + i + (k != 0.0 ? 10 : 0);
+                auto& perlin = graph.Describe<Perlin>();
+                perlin.seed = seed;
+                perlin.frequency = 0.5 + i + k;
+                auto& direct = graph.Direct<noise::module::Perlin>();
+                direct.SetSeed(seed);
+                direct.SetFrequency(0.5 + i + k);
+            }
+            c.add(graph, k);
+            ModuleHandler& tested = *graph.handlers.back();
+            noise::module::Module& direct = *graph.direct.back();
+            for (int i = 0; i < inputs; ++i) {
+                const auto input = graph.handlers[static_cast<std::size_t>(i)]->GetModule();
+                ASSERT_TRUE(i < c.sources ? tested.SetSourceModule(i, input)
+                                          : tested.SetControlModule(i - c.sources, input));
+                direct.SetSourceModule(i, *graph.direct[static_cast<std::size_t>(i)]);
+            }
 
-        auto points = PointsAtPositions();
-        ASSERT_TRUE(EvaluateRaw(graph.handlers, points));
-        int finite = 0;
-        for (const Point& point : points) {
-            const double expected = direct.GetValue(point.x, point.y, point.z);
-            EXPECT_TRUE(Same(point.height, expected))
-                << "at (" << point.x << ", " << point.y << ", " << point.z << "): " << point.height
-                << " vs " << expected;
-            finite += std::isfinite(expected) ? 1 : 0;
+            auto points = PointsAtPositions();
+            ASSERT_TRUE(EvaluateRaw(graph.handlers, points));
+            int finite = 0;
+            for (const Point& point : points) {
+                const double expected = direct.GetValue(point.x, point.y, point.z);
+                EXPECT_TRUE(Same(point.height, expected))
+                    << "at (" << point.x << ", " << point.y << ", " << point.z
+                    << "): " << point.height << " vs " << expected;
+                finite += std::isfinite(expected) ? 1 : 0;
+            }
+            EXPECT_GT(finite, 0);
         }
-        EXPECT_GT(finite, 0);
     }
 }
 
