@@ -1,18 +1,46 @@
 #include "noise/distortion_generator.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/errors.h"
 #include "framework/parameters/float.h"
 #include "framework/vp_object.h"
+#include "noise/curvature.h"
 #include "noise/distortion.h"
+#include "noise/inclination.h"
 #include "noise/lib_noise_plugin.h"
+#include "noise/tilt.h"
 
 namespace Pavix {
 
+namespace {
+
+// `resource` as a Distortion, or null. The track piece's three kinds make up nearly
+// every run; comparing the exact type answers them without the cast's walk through
+// the class hierarchy.
+Distortion* AsDistortion(vexaPLY::vPResource* resource) {
+    if (resource == nullptr) {
+        return nullptr;
+    }
+    const std::type_info& type = typeid(*resource);
+    if (type == typeid(Curvature)) {
+        return static_cast<Curvature*>(resource);
+    }
+    if (type == typeid(Inclination)) {
+        return static_cast<Inclination*>(resource);
+    }
+    if (type == typeid(Tilt)) {
+        return static_cast<Tilt*>(resource);
+    }
+    return dynamic_cast<Distortion*>(resource);
+}
+
+}  // namespace
+
 void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    auto* distortion = dynamic_cast<Distortion*>(resource.get());
+    auto* distortion = AsDistortion(resource.get());
     if (distortion != nullptr) {
         GenerateNoise(*distortion);
     } else {

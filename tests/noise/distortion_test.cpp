@@ -217,6 +217,16 @@ TEST(NoiseGenerators, AcceptOnlyTheirKinds) {
     const auto parameter = Create<Float>(std::string("width"));
     EXPECT_THROW(Create<PerlinNoiseGenerator>()->Generate(parameter), vexaPLY::InvalidCastError);
     EXPECT_THROW(Create<PerlinNoiseGenerator>()->Generate(nullptr), vexaPLY::MissingObjectError);
+    EXPECT_THROW(Create<DistortionGenerator>()->Generate(parameter), vexaPLY::InvalidCastError);
+    EXPECT_THROW(Create<DistortionGenerator>()->Generate(nullptr), vexaPLY::MissingObjectError);
+
+    // A plain Distortion is generated like the track's three kinds.
+    const auto plain = Create<Distortion>();
+    Create<DistortionGenerator>()->Generate(plain);
+    const float angle = Parameter<Float>(*plain, "distortion_angle")->GetValue();
+    EXPECT_GT(angle, 45.0f);
+    EXPECT_LT(angle, 135.0f);
+    ASSERT_NE(plain->points, nullptr);
 
     // The distortion's own test comes after the Perlin part.
     const auto perlin = Create<PerlinNoise>();
