@@ -26,39 +26,50 @@ public:
     /// (for example another handler's GetModule()) counts as a bare header.
     /// Fails with vexaPLY::MissingObjectError when `description` is absent.
     template <ModuleKind T>
-    explicit ModuleHandler(std::shared_ptr<T> wrapped) : kind(T::kType), record_size(sizeof(T)) {
+    explicit ModuleHandler(std::shared_ptr<T> wrapped)
+        : header(wrapped ? &HeaderOf(*wrapped) : nullptr),
+          record(wrapped.get()),
+          kind(T::kType),
+          record_size(sizeof(T)) {
         RequireModule(wrapped.get(), "ModuleHandler: the module description");
-        module = std::shared_ptr<Module>(wrapped, &HeaderOf(*wrapped));
-        description = std::move(wrapped);
+        owner = std::move(wrapped);
     }
 
-    /// A new handler around a new description of kind T.
+    /// A handler is not copied: it may share its storage with its description.
+    ModuleHandler(const ModuleHandler&) = delete;
+    ModuleHandler& operator=(const ModuleHandler&) = delete;
+
+    /// A new handler around a new description of kind T. The two share one
+    /// allocation; whoever holds either keeps both.
     template <ModuleKind T>
     static std::shared_ptr<ModuleHandler> Instantiate() {
-        return std::make_shared<ModuleHandler>(std::make_shared<T>());
+        auto block = std::make_shared<Together<T>>();
+        ModuleHandler* const handler = &block->handler;
+        handler->self = block;
+        return std::shared_ptr<ModuleHandler>(std::move(block), handler);
     }
 
     /// The wrapped description's header.
-    std::shared_ptr<Module> GetModule() const { return module; }
+    std::shared_ptr<Module> GetModule() const { return {Owner(), header}; }
 
     /// The wrapped description as a T when it is of kind T (every kind is a
     /// Module), otherwise null.
     template <ModuleKind T>
     std::shared_ptr<T> GetModule() const {
         if constexpr (std::is_same_v<T, Module>) {
-            return module;
+            return GetModule();
         } else {
             if (kind != T::kType) {
                 return nullptr;
             }
-            return std::static_pointer_cast<T>(description);
+            return {Owner(), static_cast<T*>(record)};
         }
     }
 
     /// The bytes of the wrapped record as the plug-in reads them: the header and
     /// the fields of the kind the handler was given.
     std::span<const std::byte> GetModuleRecord() const {
-        return {static_cast<const std::byte*>(description.get()), record_size};
+        return {static_cast<const std::byte*>(record), record_size};
     }
 
     /// Links `source_module` into source slot `index`. False when the sources are
@@ -66,7 +77,7 @@ public:
     /// 0..source_module_count-1, or when that very link is present.
     template <ModuleKind T>
     bool SetSourceModule(std::int32_t index, const std::shared_ptr<T>& source_module) {
-        return SetLink(source_modules, module->source_module_count, index,
+        return SetLink(source_modules, header->source_module_count, index,
                        source_module ? &HeaderOf(*source_module) : nullptr,
                        "SetSourceModule: the source module");
     }
@@ -85,7 +96,7 @@ public:
     /// The same for the control links, bounded by control_module_count.
     template <ModuleKind T>
     bool SetControlModule(std::int32_t index, const std::shared_ptr<T>& control_module) {
-        return SetLink(control_modules, module->control_module_count, index,
+        return SetLink(control_modules, header->control_module_count, index,
                        control_module ? &HeaderOf(*control_module) : nullptr,
                        "SetControlModule: the control module");
     }
@@ -99,6 +110,19 @@ public:
     std::size_t CountControlModules() const { return control_modules.size(); }
 
 private:
+    // A handler made by Instantiate and its description, in one allocation. The
+    // description comes first, so its id is drawn before the handler exists.
+    template <ModuleKind T>
+    struct Together;
+
+    ModuleHandler(Module* own_header, void* own_record, ModuleType own_kind, std::size_t size)
+        : header(own_header), record(own_record), kind(own_kind), record_size(size) {}
+
+    /// What keeps the description alive: the shared description handed in, or the
+    /// allocation this handler shares with its own (held weakly, since the handler
+    /// lives in it; whoever calls through the handler holds it).
+    std::shared_ptr<void> Owner() const { return owner ? owner : self.lock(); }
+
     static void RequireModule(const void* module, const char* what);
     static bool SetLink(std::vector<LinkedModule>& links, std::int32_t count, std::int32_t index,
                         const Module* linked, const char* what);
@@ -106,10 +130,18 @@ private:
 
     std::vector<LinkedModule> source_modules;
     std::vector<LinkedModule> control_modules;
-    std::shared_ptr<Module> module;
-    std::shared_ptr<void> description;  // the whole record, of kind `kind`
+    Module* header;        // the description's header
+    void* record;          // the whole record, of kind `kind`
+    std::shared_ptr<void> owner;  // a description handed in
+    std::weak_ptr<void> self;     // the allocation shared with the description
     ModuleType kind;
     std::size_t record_size;
+};
+
+template <ModuleKind T>
+struct ModuleHandler::Together {
+    T description;
+    ModuleHandler handler{&HeaderOf(description), &description, T::kType, sizeof(T)};
 };
 
 }  // namespace Ovra::LibNoiseModules

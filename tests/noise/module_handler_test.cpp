@@ -98,6 +98,18 @@ TEST(ModuleHandler, GetModuleAnswersOnlyForTheWrappedKind) {
     auto perlin = std::make_shared<Perlin>();
     const ModuleHandler wrapped(perlin);
     EXPECT_EQ(wrapped.GetModule<Perlin>(), perlin);
+
+    // A description kept by a user outlives its handler.
+    std::shared_ptr<Perlin> kept;
+    std::shared_ptr<Module> kept_header;
+    {
+        const auto dropped = ModuleHandler::Instantiate<Perlin>();
+        kept = dropped->GetModule<Perlin>();
+        kept_header = dropped->GetModule();
+    }
+    kept->octaves = 3;
+    EXPECT_EQ(kept->octaves, 3);
+    EXPECT_EQ(kept_header->module_type, ModuleType::PERLIN);
 }
 
 TEST(ModuleHandler, AbsentModulesAreCallerErrors) {
