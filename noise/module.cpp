@@ -10,6 +10,6 @@ Module::Module(ModuleType type, std::int32_t sources, std::int32_t controls)
     : module_type(type),
       source_module_count(sources),
       control_module_count(controls),
-      id(ModuleIDGenerator::Instance()->GetNewID()) {}
+      id(ModuleIDGenerator::NewIDOfInstance()) {}
 
 }  // namespace Ovra::LibNoiseModules

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Ovra::LibNoiseModules {
 
@@ -22,6 +23,9 @@ public:
 
     /// A new id: the last id plus 1. Never 0.
     std::uint64_t GetNewID();
+    /// Instance()->GetNewID() without taking the lock or a reference once the
+    /// single generator exists; what every new description draws its id with.
+    static std::uint64_t NewIDOfInstance();
     /// The last id handed out; 0 in a new generator.
     std::uint64_t GetLastID() const { return last_id.load(std::memory_order_relaxed); }
 
