@@ -179,8 +179,8 @@ bool LibNoisePlugin::GeneratePointsHeight(
             alignas(8) std::array<std::byte, LibNoiseModules::kLargestRecordSize> record{};
             const auto bytes = handler->GetModuleRecord();
             std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
-            const auto& sources = handler->GetSourceModules();
-            const auto& controls = handler->GetControlModules();
+            const auto sources = handler->GetSourceModules();
+            const auto controls = handler->GetControlModules();
             CallAddModule(alias, record.data(), sources.data(),
                           static_cast<std::int32_t>(sources.size()), controls.data(),
                           static_cast<std::int32_t>(controls.size()));

@@ -13,7 +13,7 @@ void ModuleHandler::RequireModule(const void* module, const char* what) {
     }
 }
 
-bool ModuleHandler::SetLink(std::vector<LinkedModule>& links, std::int32_t count,
+bool ModuleHandler::SetLink(LinkList& links, std::int32_t count,
                             std::int32_t index, const Module* linked, const char* what) {
     RequireModule(linked, what);
     // The count is read from the header on every call: users may rewrite it.
@@ -31,7 +31,7 @@ bool ModuleHandler::SetLink(std::vector<LinkedModule>& links, std::int32_t count
     return true;
 }
 
-bool ModuleHandler::UnsetLink(std::vector<LinkedModule>& links, const Module* linked,
+bool ModuleHandler::UnsetLink(LinkList& links, const Module* linked,
                               const char* what) {
     RequireModule(linked, what);
     const auto found = std::find_if(links.begin(), links.end(), [&](const LinkedModule& link) {
@@ -40,7 +40,7 @@ bool ModuleHandler::UnsetLink(std::vector<LinkedModule>& links, const Module* li
     if (found == links.end()) {
         return false;
     }
-    links.erase(found);
+    links.erase(static_cast<std::size_t>(found - links.begin()));
     return true;
 }
 

@@ -1,6 +1,8 @@
 // ModuleHandler: one noise module description with the links that feed its inputs.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,47 @@
 #include "noise/module.h"
 
 namespace Ovra::LibNoiseModules {
+
+/// The links of one sort, contiguous and in the order they were added. Up to
+/// kInline of them live in the list itself (no kind declares more than three
+/// inputs of a sort); a header rewritten to declare more spills them to the heap.
+class LinkList {
+public:
+    static constexpr std::size_t kInline = 4;
+
+    std::size_t size() const { return size_; }
+    const LinkedModule* data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    const LinkedModule* begin() const { return data(); }
+    const LinkedModule* end() const { return data() + size_; }
+
+    void push_back(const LinkedModule& link) {
+        if (heap_.empty() && size_ < kInline) {
+            inline_[size_++] = link;
+            return;
+        }
+        if (heap_.empty()) {
+            heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+        }
+        heap_.push_back(link);
+        ++size_;
+    }
+    /// Removes the link at `at` (below size()); the others keep their order.
+    void erase(std::size_t at) {
+        if (heap_.empty()) {
+            std::copy(inline_.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                      inline_.begin() + static_cast<std::ptrdiff_t>(size_),
+                      inline_.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            heap_.erase(heap_.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        --size_;
+    }
+
+private:
+    std::array<LinkedModule, kInline> inline_{};
+    std::vector<LinkedModule> heap_;  // all the links once they spilled, else empty
+    std::size_t size_ = 0;
+};
 
 /// Wraps a description (shared, not copied) and keeps its source and control
 /// links. A link set holds each (index, id) pair at most once, never more links
@@ -88,9 +131,13 @@ public:
                          "UnsetSourceModule: the source module");
     }
     /// A new array of the source links; in insertion order while none was removed.
-    std::vector<LinkedModule> GetSourceModulesAsArray() const { return source_modules; }
+    std::vector<LinkedModule> GetSourceModulesAsArray() const {
+        return {source_modules.begin(), source_modules.end()};
+    }
     /// The source links themselves, without a copy; valid until the next change.
-    const std::vector<LinkedModule>& GetSourceModules() const { return source_modules; }
+    std::span<const LinkedModule> GetSourceModules() const {
+        return {source_modules.data(), source_modules.size()};
+    }
     std::size_t CountSourceModules() const { return source_modules.size(); }
 
     /// The same for the control links, bounded by control_module_count.
@@ -105,8 +152,12 @@ public:
         return UnsetLink(control_modules, control_module ? &HeaderOf(*control_module) : nullptr,
                          "UnsetControlModule: the control module");
     }
-    std::vector<LinkedModule> GetControlModulesAsArray() const { return control_modules; }
-    const std::vector<LinkedModule>& GetControlModules() const { return control_modules; }
+    std::vector<LinkedModule> GetControlModulesAsArray() const {
+        return {control_modules.begin(), control_modules.end()};
+    }
+    std::span<const LinkedModule> GetControlModules() const {
+        return {control_modules.data(), control_modules.size()};
+    }
     std::size_t CountControlModules() const { return control_modules.size(); }
 
 private:
@@ -124,12 +175,12 @@ private:
     std::shared_ptr<void> Owner() const { return owner ? owner : self.lock(); }
 
     static void RequireModule(const void* module, const char* what);
-    static bool SetLink(std::vector<LinkedModule>& links, std::int32_t count, std::int32_t index,
+    static bool SetLink(LinkList& links, std::int32_t count, std::int32_t index,
                         const Module* linked, const char* what);
-    static bool UnsetLink(std::vector<LinkedModule>& links, const Module* linked, const char* what);
+    static bool UnsetLink(LinkList& links, const Module* linked, const char* what);
 
-    std::vector<LinkedModule> source_modules;
-    std::vector<LinkedModule> control_modules;
+    LinkList source_modules;
+    LinkList control_modules;
     Module* header;        // the description's header
     void* record;          // the whole record, of kind `kind`
     std::shared_ptr<void> owner;  // a description handed in

@@ -81,6 +81,30 @@ TEST(ModuleHandler, ArraysListTheLinksInInsertionOrder) {
     ASSERT_TRUE(handler->SetControlModule(0, alpha));
     EXPECT_EQ(handler->GetControlModulesAsArray(),
               std::vector<LinkedModule>{LinkedModule(0, alpha->id)});
+
+    // A header rewritten to declare more inputs than any kind takes: the links
+    // still come in order, through removals too.
+    const auto wide = ModuleHandler::Instantiate<Abs>();
+    wide->GetModule()->source_module_count = 7;
+    std::vector<std::shared_ptr<Module>> inputs;
+    std::vector<LinkedModule> expected;
+    for (int slot = 0; slot < 7; ++slot) {
+        inputs.push_back(NewModule());
+        ASSERT_TRUE(wide->SetSourceModule(slot, inputs.back()));
+        expected.emplace_back(slot, inputs.back()->id);
+        EXPECT_EQ(wide->GetSourceModulesAsArray(), expected);
+    }
+    for (const int removed : {5, 0, 2}) {
+        ASSERT_TRUE(wide->UnsetSourceModule(inputs[static_cast<std::size_t>(removed)]));
+        std::erase(expected, LinkedModule(removed, inputs[static_cast<std::size_t>(removed)]->id));
+        EXPECT_EQ(wide->GetSourceModulesAsArray(), expected);
+    }
+    const auto small = ModuleHandler::Instantiate<Select>();
+    ASSERT_TRUE(small->SetSourceModule(0, a));
+    ASSERT_TRUE(small->SetSourceModule(1, b));
+    ASSERT_TRUE(small->UnsetSourceModule(a));
+    EXPECT_EQ(small->GetSourceModulesAsArray(), std::vector<LinkedModule>{LinkedModule(1, b->id)});
+    EXPECT_EQ(small->GetSourceModules().size(), 1u);
 }
 
 TEST(ModuleHandler, GetModuleAnswersOnlyForTheWrappedKind) {
