@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <system_error>
 
 namespace vexaPLY {
@@ -44,8 +43,11 @@ struct RandomBlock {
     ~RandomBlock() { std::memset(bytes, 0, sizeof bytes); }
 
     void Take(std::uint8_t* out, std::size_t size) {
-        static std::once_flag registered;
-        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork); });
+        static const bool registered = [] {
+            pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork);
+            return true;
+        }();
+        static_cast<void>(registered);
         const std::uint64_t current = fork_generation.load(std::memory_order_relaxed);
         if (used + size > kSize || generation != current) {
             FillFromKernel(bytes, kSize);

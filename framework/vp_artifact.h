@@ -26,10 +26,27 @@ public:
     bool RemoveParameter(std::string_view alias);
     /// The parameter under `alias` (exact, case-sensitive), or null.
     std::shared_ptr<vPParameter> SelectParameter(std::string_view alias) const;
+    /// The parameter under `alias` without taking a share of it, or null; valid
+    /// while the artifact holds it under that alias.
+    vPParameter* PeekParameter(std::string_view alias) const {
+        const auto* found = parameters.Find(alias);
+        return found != nullptr ? found->get() : nullptr;
+    }
 
 protected:
     AliasMap<std::shared_ptr<vPParameter>> parameters;
 };
+
+/// `parameter` as a Kind, or null. Lookups nearly always name the parameter's
+/// own kind; comparing the types answers those without the cast's walk through
+/// the class hierarchy.
+template <class Kind>
+Kind* ParameterKind(vPParameter* parameter) {
+    if (parameter != nullptr && typeid(*parameter) == typeid(Kind)) {
+        return static_cast<Kind*>(parameter);
+    }
+    return dynamic_cast<Kind*>(parameter);
+}
 
 /// The parameter under `alias` as a Kind. Fails as CastObject does, naming it
 /// `parameter "<alias>"`; the message is only put together on failure, since

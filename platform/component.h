@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/handle.h"
@@ -163,12 +164,24 @@ private:
 namespace detail {
 /// The first component of `object` for which `matches` holds, or null.
 Component* FindComponent(const GameObject& object, bool (*matches)(const Component&));
+
+/// `component` as a T, or null. A final class has no subclasses, so comparing the
+/// exact type answers without the cast's walk through the class hierarchy.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 }  // namespace detail
 
 template <class T>
 Handle<T> Component::GetComponent() const {
-    Component* found = detail::FindComponent(
-        GetGameObject(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    Component* found = detail::FindComponent(GetGameObject(), [](const Component& c) {
+        return detail::ComponentAs<T>(const_cast<Component*>(&c)) != nullptr;
+    });
     return found != nullptr ? Handle<T>::Of(static_cast<T&>(*found)) : Handle<T>();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -314,15 +315,38 @@ void Engine::SendTriggerExit(Collider& receiver, Collider& other) {
 
 // [lifecycle]
 
+namespace {
+
+// Calls `notify` on every listener registered when the call starts, in order, from
+// a copy: a listener may register or remove listeners while it is told. The copy
+// stays on the stack for the usual few listeners.
+template <class Notify>
+void NotifyListeners(const std::vector<ComponentListener*>& listeners, Notify notify) {
+    constexpr std::size_t ON_STACK = 8;
+    if (listeners.size() <= ON_STACK) {
+        std::array<ComponentListener*, ON_STACK> copy{};
+        std::copy(listeners.begin(), listeners.end(), copy.begin());
+        const std::size_t count = listeners.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            notify(*copy[i]);
+        }
+        return;
+    }
+    for (ComponentListener* listener : std::vector<ComponentListener*>(listeners)) {
+        notify(*listener);
+    }
+}
+
+}  // namespace
+
 void Engine::Register(GameObject& object) {
     objects_.push_back(object.GetHandle());
 }
 
 void Engine::Register(Component& component) {
     components_.push_back(component.GetHandle());
-    for (ComponentListener* listener : std::vector<ComponentListener*>(listeners_)) {
-        listener->OnComponentAdded(component);
-    }
+    NotifyListeners(listeners_,
+                    [&](ComponentListener& listener) { listener.OnComponentAdded(component); });
 }
 
 void Engine::AwakeIfReady(Component& component) {
@@ -418,9 +442,8 @@ void Engine::EndComponent(Component& component) {
             ReportHookFailure("OnDestroy", component, std::current_exception());
         }
     }
-    for (ComponentListener* listener : std::vector<ComponentListener*>(listeners_)) {
-        listener->OnComponentDestroyed(component);
-    }
+    NotifyListeners(listeners_,
+                    [&](ComponentListener& listener) { listener.OnComponentDestroyed(component); });
 }
 
 void Engine::ProcessDestruction() {

@@ -96,7 +96,7 @@ public:
     template <class T>
     Handle<T> GetComponent() const {
         for (Component* c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c))
+            if (auto* typed = detail::ComponentAs<T>(c))
                 return Handle<T>::Of(*typed);
         }
         return {};
@@ -106,7 +106,7 @@ public:
     std::vector<Handle<T>> GetComponents() const {
         std::vector<Handle<T>> found;
         for (Component* c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c))
+            if (auto* typed = detail::ComponentAs<T>(c))
                 found.push_back(Handle<T>::Of(*typed));
         }
         return found;

@@ -49,26 +49,64 @@ private:
     const char* text_ = nullptr;
 };
 
-}  // namespace
-
-bool MersenneTwisterPlugin::AddGenerator(std::string_view alias) {
+// The entries, each looked up at its first call.
+auto& AddGeneratorEntry() {
     static platform::LazyEntry<std::int32_t(const char*)> entry(Library(), "AddGenerator");
-    const AliasText text(alias);
-    const bool added = entry(text.CString()) != 0;
+    return entry;
+}
+auto& RemoveGeneratorEntry() {
+    static platform::LazyEntry<std::int32_t(const char*)> entry(Library(), "RemoveGenerator");
+    return entry;
+}
+auto& SetSeedEntry() {
+    static platform::LazyEntry<void(const char*, std::uint64_t)> entry(Library(), "SetSeed");
+    return entry;
+}
+auto& NormalEntry() {
+    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Normal");
+    return entry;
+}
+auto& UniformEntry() {
+    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Uniform");
+    return entry;
+}
+auto& ExponencialEntry() {
+    static platform::LazyEntry<double(const char*, double)> entry(Library(), "Exponencial");
+    return entry;
+}
+
+bool CountAdded(bool added) {
     if (added) {
         live_generators.fetch_add(1, std::memory_order_relaxed);
     }
     return added;
 }
 
-bool MersenneTwisterPlugin::RemoveGenerator(std::string_view alias) {
-    static platform::LazyEntry<std::int32_t(const char*)> entry(Library(), "RemoveGenerator");
-    const AliasText text(alias);
-    const bool removed = entry(text.CString()) != 0;
+bool CountRemoved(bool removed) {
     if (removed) {
         live_generators.fetch_sub(1, std::memory_order_relaxed);
     }
     return removed;
+}
+
+}  // namespace
+
+bool MersenneTwisterPlugin::AddGenerator(std::string_view alias) {
+    const AliasText text(alias);
+    return CountAdded(AddGeneratorEntry()(text.CString()) != 0);
+}
+
+bool MersenneTwisterPlugin::AddGenerator(TerminatedAlias alias) {
+    return CountAdded(AddGeneratorEntry()(alias.text) != 0);
+}
+
+bool MersenneTwisterPlugin::RemoveGenerator(std::string_view alias) {
+    const AliasText text(alias);
+    return CountRemoved(RemoveGeneratorEntry()(text.CString()) != 0);
+}
+
+bool MersenneTwisterPlugin::RemoveGenerator(TerminatedAlias alias) {
+    return CountRemoved(RemoveGeneratorEntry()(alias.text) != 0);
 }
 
 void MersenneTwisterPlugin::RemoveAllGenerators() {
@@ -78,27 +116,39 @@ void MersenneTwisterPlugin::RemoveAllGenerators() {
 }
 
 void MersenneTwisterPlugin::SetSeed(std::string_view alias, std::uint64_t seed) {
-    static platform::LazyEntry<void(const char*, std::uint64_t)> entry(Library(), "SetSeed");
     const AliasText text(alias);
-    entry(text.CString(), seed);
+    SetSeedEntry()(text.CString(), seed);
+}
+
+void MersenneTwisterPlugin::SetSeed(TerminatedAlias alias, std::uint64_t seed) {
+    SetSeedEntry()(alias.text, seed);
 }
 
 double MersenneTwisterPlugin::Normal(std::string_view alias, double mean, double deviation) {
-    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Normal");
     const AliasText text(alias);
-    return entry(text.CString(), mean, deviation);
+    return NormalEntry()(text.CString(), mean, deviation);
+}
+
+double MersenneTwisterPlugin::Normal(TerminatedAlias alias, double mean, double deviation) {
+    return NormalEntry()(alias.text, mean, deviation);
 }
 
 double MersenneTwisterPlugin::Uniform(std::string_view alias, double min, double max) {
-    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Uniform");
     const AliasText text(alias);
-    return entry(text.CString(), min, max);
+    return UniformEntry()(text.CString(), min, max);
+}
+
+double MersenneTwisterPlugin::Uniform(TerminatedAlias alias, double min, double max) {
+    return UniformEntry()(alias.text, min, max);
 }
 
 double MersenneTwisterPlugin::Exponencial(std::string_view alias, double mean) {
-    static platform::LazyEntry<double(const char*, double)> entry(Library(), "Exponencial");
     const AliasText text(alias);
-    return entry(text.CString(), mean);
+    return ExponencialEntry()(text.CString(), mean);
+}
+
+double MersenneTwisterPlugin::Exponencial(TerminatedAlias alias, double mean) {
+    return ExponencialEntry()(alias.text, mean);
 }
 
 std::int64_t MersenneTwisterPlugin::LiveGeneratorCount() {

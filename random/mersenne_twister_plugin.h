@@ -37,6 +37,19 @@ public:
     /// Next exponential value with mean `mean`.
     static double Exponencial(std::string_view alias, double mean);
 
+    /// An alias the caller has already made as the plug-in reads it: `text` is
+    /// NUL-terminated and holds no other NUL (a tool's identity text, for one).
+    /// Passed on as it is, without the checked copy a string_view alias gets.
+    struct TerminatedAlias {
+        const char* text;
+    };
+    static bool AddGenerator(TerminatedAlias alias);
+    static bool RemoveGenerator(TerminatedAlias alias);
+    static void SetSeed(TerminatedAlias alias, std::uint64_t seed);
+    static double Normal(TerminatedAlias alias, double mean, double deviation);
+    static double Uniform(TerminatedAlias alias, double min, double max);
+    static double Exponencial(TerminatedAlias alias, double mean);
+
     /// Diagnostics: generators this binding has added and not yet removed (an
     /// AddGenerator answered true, less each RemoveGenerator answered true, back
     /// to 0 at RemoveAllGenerators). Exact unless RemoveAllGenerators runs while

@@ -1,7 +1,5 @@
 #include "random/prn_generator.h"
 
-#include <string_view>
-
 #include "platform/log.h"
 #include "random/mersenne_twister_plugin.h"
 
@@ -12,14 +10,18 @@ using PRNG::MersenneTwisterPlugin;
 
 constexpr double SMALLEST_SPREAD = 0.0000001;
 
-// The tool's alias, the text form of its identity, made afresh for each call.
+// The tool's alias, the text form of its identity, made afresh for each call
+// as the NUL-terminated text the plug-in reads (an identity's text holds no NUL).
 class Alias {
 public:
-    explicit Alias(const vexaPLY::vPObject& tool) { tool.GetID().WriteText(text_); }
-    std::string_view View() const { return {text_, sizeof(text_)}; }
+    explicit Alias(const vexaPLY::vPObject& tool) {
+        tool.GetID().WriteText(text_);
+        text_[36] = '\0';
+    }
+    MersenneTwisterPlugin::TerminatedAlias View() const { return {text_}; }
 
 private:
-    char text_[36];
+    char text_[37];
 };
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/errors.h"
 #include "framework/parameters/float.h"
 #include "framework/parameters/integer.h"
+#include "framework/parameters/procedural_float.h"
 #include "framework/parameters/unsigned_integer.h"
 #include "framework/vp_object.h"
 #include "mesh/standard_block.h"
@@ -22,6 +25,9 @@ namespace {
 template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias) {
     std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
+    if (vexaPLY::vPAbstract* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
+        return std::static_pointer_cast<Kind>(std::move(found));
+    }
     if (auto* cast = dynamic_cast<Kind*>(found.get())) {
         return std::shared_ptr<Kind>(std::move(found), cast);
     }
@@ -32,12 +38,20 @@ std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* a
 template <class Kind>
 void Write(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias,
            typename Kind::ValueType value) {
-    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
-    if (auto* parameter = dynamic_cast<Kind*>(found.get())) {
+    // The frequency, lacunarity and persistance of a distortion are procedural
+    // floats: their exact type is tried too before the general cast.
+    vexaPLY::vPParameter* found = artifact.PeekParameter(alias);
+    if constexpr (std::is_same_v<Kind, Float>) {
+        if (found != nullptr && typeid(*found) == typeid(ProceduralFloat)) {
+            static_cast<ProceduralFloat*>(found)->SetValue(value);
+            return;
+        }
+    }
+    if (auto* parameter = vexaPLY::ParameterKind<Kind>(found)) {
         parameter->SetValue(value);
         return;
     }
-    vexaPLY::CastObject<Kind>(found, std::string("TrackPieceEditor.Setup(): parameter \"") + alias +
+    vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias), std::string("TrackPieceEditor.Setup(): parameter \"") + alias +
                                          "\" of \"" + owner + "\"");
 }
 

@@ -1,35 +1,101 @@
 // The plug-in's table of generators, keyed by the caller's alias.
 //
 // Safe for concurrent use from many threads: the table is split into shards by
-// the alias's hash, each a hash map under its own shared_mutex. Lookups and draws
-// hold their shard's lock shared, so draws on different aliases run in parallel
-// and a removal never frees a generator that is being drawn from; adds and
-// removals hold it exclusively. One alias must be driven by one thread at a time.
-// A lookup costs one hash of the alias and one map probe, whatever the number
-// of live generators, and allocates nothing.
+// the alias's hash, each an open-addressed hash table under its own
+// reader-writer lock. Lookups and draws hold their shard's lock shared, so draws on
+// different aliases run in parallel and a removal never frees a generator that
+// is being drawn from; adds and removals hold it exclusively. One alias must be
+// driven by one thread at a time. A lookup costs one hash of the alias and a
+// short probe of a table at most three-quarters full, whatever the number of
+// live generators, and allocates nothing.
 //
 // Callers add and remove generators all the time (a tool lives for one
-// generation), so each shard keeps up to two removed streams and hands them to
-// the next adds: a stream is 2.5 KB that would otherwise be allocated and
-// cleared word by word for every add. The spares hold at most 320 KB in all.
+// generation), so each shard keeps up to two removed generators, alias text and
+// stream, and hands them to the next adds: a stream is 2.5 KB that would
+// otherwise be allocated for every add. The spares hold at most 320 KB in all.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
+#include <vector>
 
 #include "plugins/mersenne_twister/random_stream.h"
 
 namespace mersenne_twister {
 
+/// A reader-writer lock in one atomic word: taking and releasing it without
+/// contention is one atomic operation each, where a shared_mutex makes library
+/// calls around its own. Made for the table's short critical sections: waiters
+/// spin a little, then yield. A waiting writer holds new readers back, so a
+/// stream of draws cannot keep an add or a removal out for ever.
+class SharedSpinLock {
+public:
+    void lock() {
+        for (unsigned attempt = 0;; ++attempt) {
+            std::uint32_t seen = state_.load(std::memory_order_relaxed);
+            if ((seen & ~WRITER_WAITING) == 0 &&
+                state_.compare_exchange_weak(seen, WRITER, std::memory_order_acquire,
+                                             std::memory_order_relaxed)) {
+                return;
+            }
+            if ((seen & WRITER_WAITING) == 0) {
+                state_.fetch_or(WRITER_WAITING, std::memory_order_relaxed);
+            }
+            Wait(attempt);
+        }
+    }
+    void unlock() { state_.store(0, std::memory_order_release); }
+
+    void lock_shared() {
+        for (unsigned attempt = 0;; ++attempt) {
+            std::uint32_t seen = state_.load(std::memory_order_relaxed);
+            if ((seen & (WRITER | WRITER_WAITING)) == 0 &&
+                state_.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
+                                             std::memory_order_relaxed)) {
+                return;
+            }
+            Wait(attempt);
+        }
+    }
+    void unlock_shared() { state_.fetch_sub(1, std::memory_order_release); }
+
+private:
+    static constexpr std::uint32_t WRITER = 1u << 31;
+    static constexpr std::uint32_t WRITER_WAITING = 1u << 30;  // below: the readers
+
+    static void Wait(unsigned attempt) {
+        if (attempt < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#elif defined(__aarch64__)
+            asm volatile("yield");
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+
+    std::atomic<std::uint32_t> state_{0};
+};
+
+/// A 64-bit hash of `text`, eight bytes at a time: the table's shards take its
+/// top bits, their slots its low bits.
+std::uint64_t HashAlias(std::string_view text);
+
 class GeneratorTable {
 public:
+    GeneratorTable() = default;
+    GeneratorTable(const GeneratorTable&) = delete;
+    GeneratorTable& operator=(const GeneratorTable&) = delete;
+
     /// Registers a new generator under `alias`, seeded with the default seed 5489.
     /// False, and nothing changes, when the alias is present. Throws std::bad_alloc.
     bool Add(std::string_view alias);
@@ -44,49 +110,57 @@ public:
     /// removed; false, without calling `use`, when the alias is not registered.
     template <typename Use>
     bool With(std::string_view alias, Use&& use) {
-        const Key key{alias, std::hash<std::string_view>{}(alias)};
-        Shard& shard = ShardOf(key);
+        const std::uint64_t hash = HashAlias(alias);
+        Shard& shard = ShardOf(hash);
         std::shared_lock lock(shard.mutex);
-        const auto found = shard.streams.find(key);
-        if (found == shard.streams.end()) {
+        const std::size_t at = shard.Find(alias, hash);
+        if (at == NOT_FOUND) {
             return false;
         }
-        std::forward<Use>(use)(*found->second);
+        std::forward<Use>(use)(shard.slots[at].generator->stream);
         return true;
     }
 
 private:
-    // An alias with its hash computed once, for both the shard and the map.
-    struct Key {
-        std::string_view text;
-        std::size_t hash;
+    struct Generator {
+        std::string alias;
+        RandomStream stream;
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const std::string& text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-        std::size_t operator()(const Key& key) const { return key.hash; }
+    // An empty slot has no generator.
+    struct Slot {
+        std::uint64_t hash = 0;
+        Generator* generator = nullptr;
     };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(const std::string& a, const std::string& b) const { return a == b; }
-        bool operator()(const Key& a, const std::string& b) const { return a.text == b; }
-        bool operator()(const std::string& a, const Key& b) const { return a == b.text; }
-    };
-    static constexpr std::size_t SPARE_STREAMS = 2;
+    static constexpr std::size_t NOT_FOUND = ~std::size_t{0};
+    static constexpr std::size_t SPARE_GENERATORS = 2;
+    static constexpr std::size_t FIRST_SLOTS = 16;
+
     // Own cache lines, so that threads on different shards do not share one.
     struct alignas(64) Shard {
-        std::shared_mutex mutex;
-        std::unordered_map<std::string, std::unique_ptr<RandomStream>, KeyHash, KeyEqual> streams;
-        // Removed streams for reuse: the first spare_count entries.
-        std::array<std::unique_ptr<RandomStream>, SPARE_STREAMS> spare;
+        ~Shard();
+
+        /// The slot holding `alias`, or NOT_FOUND.
+        std::size_t Find(std::string_view alias, std::uint64_t hash) const;
+        /// Puts `generator` in the first free slot of its probe (room is made first).
+        void Insert(std::uint64_t hash, Generator* generator);
+        /// Empties slot `at`, moving later slots of the same probe back into the gap
+        /// so that no probe ever crosses an empty slot it should not.
+        void Erase(std::size_t at);
+        /// Doubles the slots when one more entry would fill more than three quarters.
+        void MakeRoomForOne();
+        /// Frees every generator and spare.
+        void FreeAll();
+
+        SharedSpinLock mutex;
+        std::vector<Slot> slots;  // a power of two in size, or empty
+        std::size_t count = 0;
+        // Removed generators for reuse: the first spare_count entries.
+        std::array<Generator*, SPARE_GENERATORS> spare{};
         std::size_t spare_count = 0;
     };
     static constexpr std::size_t SHARD_BITS = 6;
 
-    // The top bits pick the shard; the map's buckets use the hash modulo a prime.
-    Shard& ShardOf(const Key& key) { return shards_[key.hash >> (64 - SHARD_BITS)]; }
+    Shard& ShardOf(std::uint64_t hash) { return shards_[hash >> (64 - SHARD_BITS)]; }
 
     std::array<Shard, std::size_t{1} << SHARD_BITS> shards_;
 };

@@ -62,7 +62,8 @@ public:
 
     explicit Mt19937_64(std::uint64_t seed = DEFAULT_SEED) { Seed(seed); }
 
-    /// An engine whose owner calls Seed before the first draw.
+    /// An engine whose owner calls Seed (or SeedTwisted) before the first draw;
+    /// its state is left unwritten until then, since every seeding writes all of it.
     struct DeferredSeed {};
     explicit Mt19937_64(DeferredSeed) {}
 
@@ -136,7 +137,7 @@ private:
         next_ = 0;
     }
 
-    TwistedSeeds::Words state_{};
+    TwistedSeeds::Words state_;  // written by every seeding (see DeferredSeed)
     std::size_t next_ = STATE_WORDS;
 };
 

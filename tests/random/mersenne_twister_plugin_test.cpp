@@ -87,6 +87,36 @@ TEST_F(MersenneTwisterPluginTest, GeneratorsAddedAfterRemovalsStartAfresh) {
     EXPECT_EQ(MersenneTwisterPlugin::LiveGeneratorCount(), 0);
 }
 
+// Many live generators, removed out of order: every one that stays keeps its
+// own stream, every removed one is gone, and its alias can be taken again.
+TEST_F(MersenneTwisterPluginTest, ManyLiveGeneratorsSurviveRemovalsAroundThem) {
+    constexpr int kGenerators = 3000;
+    auto alias_of = [](int i) { return "live-" + std::to_string(i * 7919 % 100003); };
+    for (int i = 0; i < kGenerators; ++i) {
+        ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(alias_of(i)));
+        MersenneTwisterPlugin::SetSeed(alias_of(i), static_cast<std::uint64_t>(i));
+    }
+    for (int i = kGenerators - 1; i >= 0; --i) {
+        if (i % 3 == 0 || i % 7 == 0) {
+            ASSERT_TRUE(MersenneTwisterPlugin::RemoveGenerator(alias_of(i)));
+        }
+    }
+    for (int i = 0; i < kGenerators; ++i) {
+        const double drawn = MersenneTwisterPlugin::Uniform(alias_of(i), 0, 1);
+        if (i % 3 == 0 || i % 7 == 0) {
+            ASSERT_TRUE(std::isnan(drawn)) << i;
+            ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(alias_of(i))) << i;
+            std::mt19937_64 from_default(5489);
+            ASSERT_EQ(MersenneTwisterPlugin::Uniform(alias_of(i), 0, 1), Unit(from_default)) << i;
+        } else {
+            std::mt19937_64 reference(static_cast<std::uint64_t>(i));
+            ASSERT_EQ(drawn, Unit(reference)) << i;
+            ASSERT_FALSE(MersenneTwisterPlugin::AddGenerator(alias_of(i))) << i;
+        }
+    }
+    EXPECT_EQ(MersenneTwisterPlugin::LiveGeneratorCount(), kGenerators);
+}
+
 TEST_F(MersenneTwisterPluginTest, AddAndRemoveAnswerByTheTableAndAreCounted) {
     const std::int64_t before = MersenneTwisterPlugin::LiveGeneratorCount();
     EXPECT_EQ(before, 0);
