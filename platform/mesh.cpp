@@ -385,6 +385,23 @@ void PermuteChannel(std::vector<Element>& channel, const unsigned int* remap, st
         std::memcpy(&channel[remap[i]], scratch + i * sizeof(Element), sizeof(Element));
 }
 
+// Whether the indices, read in order, meet the vertices in the order 0, 1, 2, ...:
+// then numbering the vertices by first use, with the unused ones after, keeps
+// every vertex where it is. While that holds, the vertices met so far are exactly
+// 0 .. next-1, so an index is either one of them or the first use of `next`.
+bool UsesVerticesInFirstUseOrder(const std::vector<std::vector<std::int32_t>>& sub_meshes) {
+    std::int32_t next = 0;
+    for (const auto& sub_mesh : sub_meshes) {
+        for (std::int32_t index : sub_mesh) {
+            if (index > next)
+                return false;
+            if (index == next)
+                ++next;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Mesh::Optimize() {
@@ -397,14 +414,18 @@ void Mesh::Optimize() {
     // vertices, so it loads each of them once in any triangle order.
     constexpr std::size_t kModelledCacheVertices = 16;
     std::size_t index_count = 0;
-    for (const auto& sub_mesh : sub_meshes_)
+    bool reorders_triangles = false;
+    for (const auto& sub_mesh : sub_meshes_) {
         index_count += sub_mesh.size();
+        reorders_triangles = reorders_triangles || sub_mesh.size() > kModelledCacheVertices;
+    }
+    if (!reorders_triangles && UsesVerticesInFirstUseOrder(sub_meshes_))
+        return;  // nothing would change
     // All scratch space is had before anything changes, so a failure leaves the mesh as it was.
     Scratch<unsigned int, kInlineIndices> all(index_count);
     Scratch<unsigned int, kInlineVertices> remap(vertex_count);
     static_assert(sizeof(Vector3) >= sizeof(Vector2));
     Scratch<std::byte, kInlineVertices * sizeof(Vector3)> channel(vertex_count * sizeof(Vector3));
-    bool reordered_triangles = false;
     std::size_t start = 0;
     for (const auto& sub_mesh : sub_meshes_) {
         unsigned int* range = all.Data() + start;
@@ -414,7 +435,6 @@ void Mesh::Optimize() {
             // stays. The optimiser reads its input while it writes, so it gets a copy.
             const std::vector<unsigned int> original(range, range + sub_mesh.size());
             meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
-            reordered_triangles = true;
         }
         start += sub_mesh.size();
     }
@@ -427,8 +447,7 @@ void Mesh::Optimize() {
             remap.Data()[i] = static_cast<unsigned int>(next++);
         moves_vertices = moves_vertices || remap.Data()[i] != i;
     }
-    if (!reordered_triangles && !moves_vertices)
-        return;  // already in cache and first-use order: nothing to change
+    // Without a cache reorder the vertices move: the first-use check above said so.
     if (moves_vertices) {
         PermuteChannel(vertices_, remap.Data(), channel.Data());
         PermuteChannel(normals_, remap.Data(), channel.Data());
