@@ -1,8 +1,9 @@
 #include "mesh/px_block.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "framework/errors.h"
 
@@ -53,13 +54,10 @@ platform::Handle<platform::Mesh> PXBlock::GetEngineMesh(bool get_from_cache,
     const std::array<PXMesh*, 6> faces = GetFaces();
     // The faces' meshes come first so that a face that cannot be built leaves no
     // combined mesh behind.
-    std::vector<platform::CombineInstance> entries;
-    entries.reserve(faces.size());
-    for (PXMesh* face : faces) {
-        platform::CombineInstance entry;
-        entry.mesh = face->GetEngineMesh(get_from_cache, clear_generation_data);
-        entry.sub_mesh_index = 0;
-        entries.push_back(entry);
+    std::array<platform::CombineInstance, 6> entries;
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        entries[k].mesh = faces[k]->GetEngineMesh(get_from_cache, clear_generation_data);
+        entries[k].sub_mesh_index = 0;
     }
     platform::Handle<platform::Mesh> combined = platform::Mesh::Create();
     try {

@@ -1,11 +1,41 @@
 #include "mesh/px_mesh.h"
 
 #include <utility>
+#include <vector>
 
 #include "framework/errors.h"
 #include "platform/mesh_filter.h"
 
 namespace Pavix {
+
+namespace {
+
+// Which arrays the engine mesh being built has taken over.
+struct Handed {
+    bool vertices = false;
+    bool uv = false;
+    bool triangles = false;
+    bool normals = false;
+};
+
+// Passes `array` to `set`: the array itself when `hand_over` (the setter takes its
+// storage), else as a copy. Answers whether it was handed over.
+template <class T, class Set>
+bool Give(std::vector<T>& array, bool hand_over, Set&& set) {
+    if (!hand_over) {
+        set(std::as_const(array));
+        return false;
+    }
+    set(std::move(array));
+    return true;
+}
+
+struct DestroyOnExit {
+    platform::Handle<platform::Mesh> mesh;
+    ~DestroyOnExit() { platform::Destroy(mesh); }
+};
+
+}  // namespace
 
 void PXMesh::Clear(bool clear_engine_data) {
     vertices.reset();
@@ -33,16 +63,28 @@ void PXMesh::BuildEngineMesh(bool clear_generation_data) {
             "PXMesh: cannot build an engine mesh, the triangles are absent");
     }
     platform::Handle<platform::Mesh> built = platform::Mesh::Create();
+    platform::Mesh& mesh = built.Require();
+    // With clear_generation_data the arrays are dropped right after the build, so the
+    // engine mesh takes them over instead of copying them. A setter that fails takes
+    // nothing; a later failure hands back what was taken.
+    Handed handed;
     try {
-        platform::Mesh& mesh = built.Require();
         // Positions first: the engine checks every triangle index against them.
-        mesh.SetVertices(*vertices);
+        handed.vertices = Give(*vertices, clear_generation_data, [&](auto&& array) {
+            mesh.SetVertices(std::forward<decltype(array)>(array));
+        });
         if (uv) {
-            mesh.SetUv(*uv);
+            handed.uv = Give(*uv, clear_generation_data, [&](auto&& array) {
+                mesh.SetUv(std::forward<decltype(array)>(array));
+            });
         }
-        mesh.SetTriangles(*triangles);
+        handed.triangles = Give(*triangles, clear_generation_data, [&](auto&& array) {
+            mesh.SetTriangles(std::forward<decltype(array)>(array));
+        });
         if (normals && !normals->empty()) {
-            mesh.SetNormals(*normals);
+            handed.normals = Give(*normals, clear_generation_data, [&](auto&& array) {
+                mesh.SetNormals(std::forward<decltype(array)>(array));
+            });
         } else {
             mesh.RecalculateNormals();
         }
@@ -50,7 +92,16 @@ void PXMesh::BuildEngineMesh(bool clear_generation_data) {
         mesh.Optimize();
     } catch (...) {
         // A half-built mesh would stay alive with no one to release it.
-        platform::Destroy(built);
+        const DestroyOnExit destroy{built};
+        // Nothing has reordered what the mesh took: Optimize changes all or nothing.
+        if (handed.vertices)
+            *vertices = mesh.GetVertices();
+        if (handed.uv)
+            *uv = mesh.GetUv();
+        if (handed.triangles)
+            *triangles = mesh.GetTriangles(0);
+        if (handed.normals)
+            *normals = mesh.GetNormals();
         throw;
     }
     engine_mesh = built;

@@ -11,9 +11,13 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "platform/assert.h"
 #include "platform/engine.h"
@@ -83,7 +87,7 @@ void RequireVertexCount(std::size_t count, std::size_t vertices, const char* ope
 
 }  // namespace
 
-void Mesh::SetVertices(std::vector<Vector3> vertices) {
+void Mesh::CheckVertices(const std::vector<Vector3>& vertices) const {
     RequireFiniteValues(vertices, "SetVertices", name_);
     for (const std::vector<std::int32_t>& sub_mesh : sub_meshes_) {
         for (std::int32_t index : sub_mesh) {
@@ -95,24 +99,59 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
             }
         }
     }
-    if (vertices.size() != vertices_.size()) {
+}
+
+void Mesh::DropChannelsUnlessCount(std::size_t vertex_count) {
+    if (vertex_count != vertices_.size()) {
         normals_.clear();
         uv_.clear();
     }
+}
+
+void Mesh::SetVertices(const std::vector<Vector3>& vertices) {
+    CheckVertices(vertices);
+    DropChannelsUnlessCount(vertices.size());
+    vertices_ = vertices;
+    Touch();
+}
+
+void Mesh::SetVertices(std::vector<Vector3>&& vertices) {
+    CheckVertices(vertices);
+    DropChannelsUnlessCount(vertices.size());
     vertices_ = std::move(vertices);
     Touch();
 }
 
-void Mesh::SetNormals(std::vector<Vector3> normals) {
+void Mesh::CheckNormals(const std::vector<Vector3>& normals) const {
     RequireVertexCount(normals.size(), vertices_.size(), "SetNormals", name_);
     RequireFiniteValues(normals, "SetNormals", name_);
+}
+
+void Mesh::SetNormals(const std::vector<Vector3>& normals) {
+    CheckNormals(normals);
+    normals_ = normals;
+    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vector3>&& normals) {
+    CheckNormals(normals);
     normals_ = std::move(normals);
     Touch();
 }
 
-void Mesh::SetUv(std::vector<Vector2> uv) {
+void Mesh::CheckUv(const std::vector<Vector2>& uv) const {
     RequireVertexCount(uv.size(), vertices_.size(), "SetUv", name_);
     RequireFiniteValues(uv, "SetUv", name_);
+}
+
+void Mesh::SetUv(const std::vector<Vector2>& uv) {
+    CheckUv(uv);
+    uv_ = uv;
+    Touch();
+}
+
+void Mesh::SetUv(std::vector<Vector2>&& uv) {
+    CheckUv(uv);
     uv_ = std::move(uv);
     Touch();
 }
@@ -126,7 +165,7 @@ void Mesh::SetSubMeshCount(std::size_t count) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::vector<std::int32_t> triangles, std::size_t sub_mesh) {
+void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const {
     if (sub_mesh >= sub_meshes_.size()) {
         throw std::out_of_range("Mesh.SetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
@@ -144,6 +183,16 @@ void Mesh::SetTriangles(std::vector<std::int32_t> triangles, std::size_t sub_mes
                                     " vertices");
         }
     }
+}
+
+void Mesh::SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) {
+    CheckTriangles(triangles, sub_mesh);
+    sub_meshes_[sub_mesh] = triangles;
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh) {
+    CheckTriangles(triangles, sub_mesh);
     sub_meshes_[sub_mesh] = std::move(triangles);
     Touch();
 }
@@ -178,8 +227,6 @@ void Mesh::Clear() {
 
 void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_sub_meshes,
                          bool use_transforms) {
-    std::vector<const Mesh*> sources;
-    sources.reserve(entries.size());
     bool any_normals = false;
     bool any_uv = false;
     std::size_t total_vertices = 0;
@@ -199,7 +246,6 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         any_normals = any_normals || !source->normals_.empty();
         any_uv = any_uv || !source->uv_.empty();
         total_vertices += source->vertices_.size();
-        sources.push_back(source);
     }
 
     if (total_vertices > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -220,19 +266,25 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     std::vector<std::vector<std::int32_t>> sub_meshes(
         merge_sub_meshes ? 1 : std::max<std::size_t>(1, entries.size()));
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        const Mesh& source = *sources[k];
+        // Live, as checked above: nothing in between destroys meshes.
+        const Mesh& source = *entries[k].mesh.Get();
         const Matrix4x4& transform = entries[k].transform;
         // Normals follow the inverse transpose, needed only when transforms apply.
         const Matrix4x4 normal_matrix =
             use_transforms ? transform.Inverse().Transpose() : Matrix4x4::Identity();
         const std::size_t base = vertices.size();
-        for (const Vector3& v : source.vertices_) {
-            vertices.push_back(use_transforms ? transform.MultiplyPoint3x4(v) : v);
+        if (use_transforms) {
+            for (const Vector3& v : source.vertices_)
+                vertices.push_back(transform.MultiplyPoint3x4(v));
+        } else {
+            vertices.insert(vertices.end(), source.vertices_.begin(), source.vertices_.end());
         }
         if (!source.normals_.empty()) {
-            for (const Vector3& n : source.normals_) {
-                normals.push_back(use_transforms ? normal_matrix.MultiplyVector(n).Normalized()
-                                                 : n);
+            if (use_transforms) {
+                for (const Vector3& n : source.normals_)
+                    normals.push_back(normal_matrix.MultiplyVector(n).Normalized());
+            } else {
+                normals.insert(normals.end(), source.normals_.begin(), source.normals_.end());
             }
         } else if (any_normals) {
             normals.resize(vertices.size());
@@ -244,12 +296,13 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         }
         std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
         const std::vector<std::int32_t>& indices = source.sub_meshes_[entries[k].sub_mesh_index];
-        if (!merge_sub_meshes) {
-            target.reserve(indices.size());
-        }
-        for (std::int32_t index : indices) {
-            target.push_back(index + static_cast<std::int32_t>(base));
-        }
+        const std::size_t at = target.size();
+        target.resize(at + indices.size());
+        std::transform(indices.begin(), indices.end(),
+                       target.begin() + static_cast<std::ptrdiff_t>(at),
+                       [offset = static_cast<std::int32_t>(base)](std::int32_t index) {
+                           return index + offset;
+                       });
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
@@ -298,6 +351,59 @@ void Mesh::RecalculateBounds() {
 
 // [optimise]
 
+namespace {
+
+// Scratch space for Optimize: inline for meshes as small as a road block (24
+// vertices, 36 indices), so those need no heap at all; from the heap beyond.
+template <class T, std::size_t kInline>
+class Scratch {
+public:
+    explicit Scratch(std::size_t count) {
+        if (count > kInline)
+            heap_ = std::make_unique_for_overwrite<T[]>(count);
+    }
+    T* Data() { return heap_ ? heap_.get() : inline_; }
+
+private:
+    T inline_[kInline];
+    std::unique_ptr<T[]> heap_;
+};
+
+constexpr std::size_t kInlineVertices = 64;
+constexpr std::size_t kInlineIndices = 96;
+
+// channel[remap[i]] = the channel's old element i, for a remap that is a
+// permutation; `scratch` holds at least the channel's bytes.
+template <class Element>
+void PermuteChannel(std::vector<Element>& channel, const unsigned int* remap, std::byte* scratch) {
+    static_assert(std::is_trivially_copyable_v<Element>);
+    const std::size_t count = channel.size();
+    if (count == 0)
+        return;  // an absent channel
+    std::memcpy(scratch, channel.data(), count * sizeof(Element));
+    for (std::size_t i = 0; i < count; ++i)
+        std::memcpy(&channel[remap[i]], scratch + i * sizeof(Element), sizeof(Element));
+}
+
+// Whether the indices, read in order, meet the vertices in the order 0, 1, 2, ...:
+// then numbering the vertices by first use, with the unused ones after, keeps
+// every vertex where it is. While that holds, the vertices met so far are exactly
+// 0 .. next-1, so an index is either one of them or the first use of `next`.
+bool UsesVerticesInFirstUseOrder(const std::vector<std::vector<std::int32_t>>& sub_meshes) {
+    std::int32_t next = 0;
+    for (const auto& sub_mesh : sub_meshes) {
+        for (std::int32_t index : sub_mesh) {
+            if (index > next)
+                return false;
+            if (index == next)
+                ++next;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void Mesh::Optimize() {
     const std::size_t vertex_count = vertices_.size();
     if (vertex_count == 0)
@@ -308,50 +414,49 @@ void Mesh::Optimize() {
     // vertices, so it loads each of them once in any triangle order.
     constexpr std::size_t kModelledCacheVertices = 16;
     std::size_t index_count = 0;
-    for (const auto& sub_mesh : sub_meshes_)
-        index_count += sub_mesh.size();
-    std::vector<unsigned int> all;
-    all.reserve(index_count);
-    bool reordered_triangles = false;
+    bool reorders_triangles = false;
     for (const auto& sub_mesh : sub_meshes_) {
-        const std::size_t start = all.size();
-        all.insert(all.end(), sub_mesh.begin(), sub_mesh.end());
-        if (sub_mesh.size() > kModelledCacheVertices) {
-            const std::vector<unsigned int> original(all.begin() + static_cast<std::ptrdiff_t>(start),
-                                                     all.end());
-            // Reorders triangles only; each triangle keeps its corners in order, so winding stays.
-            meshopt_optimizeVertexCache(all.data() + start, original.data(), original.size(),
-                                        vertex_count);
-            reordered_triangles = true;
-        }
+        index_count += sub_mesh.size();
+        reorders_triangles = reorders_triangles || sub_mesh.size() > kModelledCacheVertices;
     }
-    std::vector<unsigned int> remap(vertex_count);
+    if (!reorders_triangles && UsesVerticesInFirstUseOrder(sub_meshes_))
+        return;  // nothing would change
+    // All scratch space is had before anything changes, so a failure leaves the mesh as it was.
+    Scratch<unsigned int, kInlineIndices> all(index_count);
+    Scratch<unsigned int, kInlineVertices> remap(vertex_count);
+    static_assert(sizeof(Vector3) >= sizeof(Vector2));
+    Scratch<std::byte, kInlineVertices * sizeof(Vector3)> channel(vertex_count * sizeof(Vector3));
+    std::size_t start = 0;
+    for (const auto& sub_mesh : sub_meshes_) {
+        unsigned int* range = all.Data() + start;
+        std::copy(sub_mesh.begin(), sub_mesh.end(), range);
+        if (sub_mesh.size() > kModelledCacheVertices) {
+            // Reorders triangles only; each triangle keeps its corners in order, so winding
+            // stays. The optimiser reads its input while it writes, so it gets a copy.
+            const std::vector<unsigned int> original(range, range + sub_mesh.size());
+            meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
+        }
+        start += sub_mesh.size();
+    }
     std::size_t next =
-        meshopt_optimizeVertexFetchRemap(remap.data(), all.data(), all.size(), vertex_count);
+        meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count, vertex_count);
     // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
     bool moves_vertices = false;
     for (std::size_t i = 0; i < vertex_count; ++i) {
-        if (remap[i] == ~0u)
-            remap[i] = static_cast<unsigned int>(next++);
-        moves_vertices = moves_vertices || remap[i] != i;
+        if (remap.Data()[i] == ~0u)
+            remap.Data()[i] = static_cast<unsigned int>(next++);
+        moves_vertices = moves_vertices || remap.Data()[i] != i;
     }
-    if (!reordered_triangles && !moves_vertices)
-        return;  // already in cache and first-use order: nothing to change
-    auto remap_channel = [&](auto& channel) {
-        if (channel.empty())
-            return;
-        auto reordered = channel;
-        meshopt_remapVertexBuffer(reordered.data(), channel.data(), vertex_count,
-                                  sizeof(channel[0]), remap.data());
-        channel = std::move(reordered);
-    };
-    remap_channel(vertices_);
-    remap_channel(normals_);
-    remap_channel(uv_);
+    // Without a cache reorder the vertices move: the first-use check above said so.
+    if (moves_vertices) {
+        PermuteChannel(vertices_, remap.Data(), channel.Data());
+        PermuteChannel(normals_, remap.Data(), channel.Data());
+        PermuteChannel(uv_, remap.Data(), channel.Data());
+    }
     std::size_t at = 0;
     for (auto& sub_mesh : sub_meshes_) {
         for (std::int32_t& index : sub_mesh)
-            index = static_cast<std::int32_t>(remap[all[at++]]);
+            index = static_cast<std::int32_t>(remap.Data()[all.Data()[at++]]);
     }
     Touch();
 }

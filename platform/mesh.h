@@ -60,16 +60,21 @@ public:
 
     // Channels. Setters fail with std::invalid_argument (the message names the channel,
     // the index or the counts) on a non-finite value or a count that does not match.
+    // Each setter copies an lvalue and takes an rvalue's storage; a setter that fails
+    // changes nothing, neither the mesh nor an rvalue it was given.
     /// Sets the positions. A new vertex count drops normals and uv (they no longer
     /// match); it fails while a triangle refers to an index past the new count.
-    void SetVertices(std::vector<Vector3> vertices);
+    void SetVertices(const std::vector<Vector3>& vertices);
+    void SetVertices(std::vector<Vector3>&& vertices);
     const std::vector<Vector3>& GetVertices() const { return vertices_; }
     std::size_t GetVertexCount() const { return vertices_.size(); }
     /// Empty, or one normal per vertex.
-    void SetNormals(std::vector<Vector3> normals);
+    void SetNormals(const std::vector<Vector3>& normals);
+    void SetNormals(std::vector<Vector3>&& normals);
     const std::vector<Vector3>& GetNormals() const { return normals_; }
     /// Empty, or one coordinate per vertex.
-    void SetUv(std::vector<Vector2> uv);
+    void SetUv(const std::vector<Vector2>& uv);
+    void SetUv(std::vector<Vector2>&& uv);
     const std::vector<Vector2>& GetUv() const { return uv_; }
 
     // Sub-meshes.
@@ -78,7 +83,8 @@ public:
     std::size_t GetSubMeshCount() const { return sub_meshes_.size(); }
     /// Sets the index list of one sub-mesh: a multiple of 3 indices, each in
     /// [0, vertex count). std::out_of_range for a missing sub-mesh.
-    void SetTriangles(std::vector<std::int32_t> triangles, std::size_t sub_mesh = 0);
+    void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
+    void SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh = 0);
     const std::vector<std::int32_t>& GetTriangles(std::size_t sub_mesh = 0) const;
     /// All sub-meshes' indices, in sub-mesh order.
     std::vector<std::int32_t> GetAllTriangles() const;
@@ -117,6 +123,13 @@ private:
     friend class MeshFilter;
     explicit Mesh(std::string name);
     void Touch() { ++version_; }
+    // The checks of the setters, which throw before anything changes.
+    void CheckVertices(const std::vector<Vector3>& vertices) const;
+    void CheckNormals(const std::vector<Vector3>& normals) const;
+    void CheckUv(const std::vector<Vector2>& uv) const;
+    void CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const;
+    // Normals and uv no longer match a new vertex count.
+    void DropChannelsUnlessCount(std::size_t vertex_count);
 
     std::string name_;
     std::vector<Vector3> vertices_;

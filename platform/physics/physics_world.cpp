@@ -15,6 +15,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/collider.h"
 #include "platform/game_object.h"
@@ -82,14 +84,19 @@ float Clamp01(float v) {
 
 enum class ShapeKind { BOX, SPHERE, CAPSULE, MESH, NONE };
 
+// The collider classes are final, so a collider is one exactly when its dynamic
+// type is that class.
+static_assert(std::is_final_v<BoxCollider> && std::is_final_v<SphereCollider> &&
+              std::is_final_v<CapsuleCollider> && std::is_final_v<MeshCollider>);
 ShapeKind KindOf(const Collider& collider) {
-    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr)
+    const std::type_info& type = typeid(collider);
+    if (type == typeid(BoxCollider))
         return ShapeKind::BOX;
-    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr)
+    if (type == typeid(SphereCollider))
         return ShapeKind::SPHERE;
-    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr)
+    if (type == typeid(CapsuleCollider))
         return ShapeKind::CAPSULE;
-    if (dynamic_cast<const MeshCollider*>(&collider) != nullptr)
+    if (type == typeid(MeshCollider))
         return ShapeKind::MESH;
     return ShapeKind::NONE;
 }

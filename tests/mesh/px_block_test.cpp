@@ -124,6 +124,35 @@ TEST_F(EngineMeshes, MeshThatCannotBeBuiltLeavesNoEngineMesh) {
     EXPECT_EQ(quad->engine_mesh, cached);
     EXPECT_EQ(Built(), 1u);
     quad->Clear(true);
+
+    // A build that would drop the arrays keeps them when it fails, whichever step fails.
+    const struct {
+        const char* what;
+        void (*spoil)(PXMesh&);
+    } spoiled[] = {
+        {"uv short", [](PXMesh& m) { m.uv->pop_back(); }},
+        {"index past the vertices", [](PXMesh& m) { (*m.triangles)[4] = 4; }},
+        {"normals short", [](PXMesh& m) { m.normals = std::vector<Vector3>(3, Vector3::Up()); }},
+    };
+    for (const auto& c : spoiled) {
+        SCOPED_TRACE(c.what);
+        auto failing = Quad();
+        c.spoil(*failing);
+        const PXMesh before = *failing;
+        EXPECT_THROW(failing->GetEngineMesh(false, true), std::logic_error);
+        EXPECT_FALSE(failing->engine_mesh.IsLive());
+        EXPECT_EQ(Built(), 0u);
+        ASSERT_TRUE(failing->vertices && failing->uv && failing->triangles);
+        EXPECT_EQ(failing->vertices->size(), before.vertices->size());
+        for (std::size_t i = 0; i < before.vertices->size(); ++i)
+            EXPECT_TRUE((*failing->vertices)[i].ExactlyEquals((*before.vertices)[i]));
+        EXPECT_EQ(failing->uv->size(), before.uv->size());
+        EXPECT_EQ(*failing->triangles, *before.triangles);
+        EXPECT_EQ(failing->normals.has_value(), before.normals.has_value());
+        if (before.normals) {
+            EXPECT_EQ(failing->normals->size(), before.normals->size());
+        }
+    }
 }
 
 TEST_F(EngineMeshes, ApplyingAMeshReplacesWhatTheFilterOwned) {

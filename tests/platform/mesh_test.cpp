@@ -167,7 +167,9 @@ TEST_F(MeshTest, OptimiseKeepsASmallSubMeshsTrianglesInOrderAndNumbersVerticesBy
         std::vector<std::int32_t> expected;
     } cases[] = {{{2, 1, 0, 2, 0, 3}, {0, 1, 2, 0, 2, 3}},
                  {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 0, 2, 3}},
-                 {{3, 0, 2, 2, 0, 1}, {0, 1, 2, 2, 1, 3}}};
+                 {{3, 0, 2, 2, 0, 1}, {0, 1, 2, 2, 1, 3}},
+                 // vertex 2 unused: it goes after the used ones
+                 {{0, 1, 3, 0, 3, 1}, {0, 1, 2, 0, 2, 1}}};
     for (const auto& c : cases) {
         Handle<Mesh> quad = Keep(Quad(0));
         quad->SetTriangles(c.triangles);
