@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/vp_resource.h"
 
@@ -16,8 +17,12 @@ public:
     /// The name; unset while Setup runs and for parameters created without one.
     const std::optional<std::string>& GetName() const { return name; }
 
-    /// Creation argument: the name, stored after Setup.
-    void Construct(std::string new_name) { SetName(std::move(new_name)); }
+    /// Creation argument: the name (anything a std::string is made from), stored
+    /// after Setup; made in place, without a temporary text.
+    template <class Text>
+    void Construct(Text&& new_name) {
+        name.emplace(std::forward<Text>(new_name));
+    }
 
     /// The parameter's own name, separate from the alias an artifact holds it under.
     std::optional<std::string> name;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "framework/errors.h"
 #include "framework/vp_resource.h"
@@ -28,6 +29,11 @@ std::shared_ptr<Wanted> ParameterOfKind(const std::shared_ptr<vexaPLY::vPResourc
         throw vexaPLY::MissingObjectError(std::string(generator) +
                                           ".Generate(): no resource given; it fills a " +
                                           std::string(wanted));
+    }
+    // Generators are nearly always given their own kind: the exact type answers
+    // those without the cast's walk through the class hierarchy.
+    if (const vexaPLY::vPResource& held = *resource; typeid(held) == typeid(Wanted)) {
+        return std::static_pointer_cast<Wanted>(resource);
     }
     auto parameter = std::dynamic_pointer_cast<Wanted>(resource);
     if (!parameter) {
