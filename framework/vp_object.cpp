@@ -24,7 +24,6 @@ namespace detail {
 #endif
 #endif
 
-#if !defined(VEXAPLY_OBJECT_MEMORY_ON_HEAP)
 namespace {
 
 constexpr std::size_t CLASS_BYTES = 16;
@@ -57,7 +56,6 @@ FreeList* Lists() {
 std::size_t ClassOf(std::size_t bytes) { return (bytes + CLASS_BYTES - 1) / CLASS_BYTES - 1; }
 
 }  // namespace
-#endif
 
 void* ObjectMemory::Take(std::size_t bytes) {
 #if defined(VEXAPLY_OBJECT_MEMORY_ON_HEAP)
