@@ -9,7 +9,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,48 +51,6 @@ void TerminateAtEndOfLife(vPObject& object) noexcept;
 
 /// Framework objects alive right now, counted by their lifetimes (for leak checks).
 inline std::atomic<std::int64_t> live_objects{0};
-
-/// Memory for framework objects (each with its shared count), kept in free lists
-/// of 16-byte size classes up to MAX_BYTES: a road piece makes and lets go of some
-/// seventy objects, and a block taken from a list costs a few instructions where
-/// the general heap walks its bins. Each list keeps at most MAX_KEPT blocks and
-/// gives the rest back to the heap. Safe from any thread (a short spin lock per
-/// class). Builds with AddressSanitizer use the heap directly, so that it sees
-/// every object's end.
-class ObjectMemory {
-public:
-    static constexpr std::size_t MAX_BYTES = 512;
-    static constexpr std::size_t MAX_KEPT = 4096;
-    static void* Take(std::size_t bytes);
-    static void Give(void* block, std::size_t bytes) noexcept;
-};
-
-/// The allocator Create gives allocate_shared: single objects through ObjectMemory.
-template <class T>
-struct ObjectAllocator {
-    using value_type = T;
-    ObjectAllocator() = default;
-    template <class U>
-    ObjectAllocator(const ObjectAllocator<U>&) noexcept {}
-    T* allocate(std::size_t count) {
-        static_assert(alignof(T) <= alignof(std::max_align_t), "framework objects are not over-aligned");
-        if (count == 1 && sizeof(T) <= ObjectMemory::MAX_BYTES) {
-            return static_cast<T*>(ObjectMemory::Take(sizeof(T)));
-        }
-        return std::allocator<T>().allocate(count);
-    }
-    void deallocate(T* block, std::size_t count) noexcept {
-        if (count == 1 && sizeof(T) <= ObjectMemory::MAX_BYTES) {
-            ObjectMemory::Give(block, sizeof(T));
-            return;
-        }
-        std::allocator<T>().deallocate(block, count);
-    }
-    template <class U>
-    bool operator==(const ObjectAllocator<U>&) const noexcept {
-        return true;
-    }
-};
 
 /// One allocation holding a framework object beside its shared count. When the
 /// last owner lets go, the end-of-life step runs: Terminate (only when Setup
@@ -170,8 +127,7 @@ template <class T, class... Args>
 std::shared_ptr<T> Create(Args&&... args) {
     static_assert(!std::is_abstract_v<T>, "an abstract framework class cannot be created");
     if constexpr (std::is_base_of_v<vPObject, T>) {
-        auto lifetime = std::allocate_shared<detail::Lifetime<T>>(
-            detail::ObjectAllocator<detail::Lifetime<T>>{}, CreationKey{});
+        auto lifetime = std::make_shared<detail::Lifetime<T>>(CreationKey{});
         T& made = lifetime->object;
         if constexpr (std::is_base_of_v<vPConcrete, T>) {
             detail::BindNodeUpdate(made);

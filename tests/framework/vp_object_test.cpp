@@ -11,8 +11,6 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "framework/vp_concrete.h"
 #include "framework/vp_parameter.h"
@@ -98,39 +96,6 @@ TEST_F(FrameworkTest, LiveObjectsAreCountedUntilReleased) {
     EXPECT_EQ(vexaPLY::LiveObjectCount(), before + 2);
     parameter.reset();
     node.reset();
-    EXPECT_EQ(vexaPLY::LiveObjectCount(), before);
-}
-
-// Framework objects take their memory from free lists that many threads share:
-// an object made in memory another one gave back starts from its initial values,
-// and objects made and released on several threads at once all end.
-TEST_F(FrameworkTest, ObjectsMadeInReusedMemoryStartAfresh) {
-    const std::int64_t before = vexaPLY::LiveObjectCount();
-    std::set<std::array<std::uint8_t, 16>> identities;
-    for (int round = 0; round < 64; ++round) {
-        auto parameter = Create<ProbeParameter>();
-        EXPECT_EQ(parameter->GetSeed(), 0u);
-        EXPECT_FALSE(parameter->GetName().has_value());
-        EXPECT_FALSE(parameter->tag.has_value());
-        EXPECT_EQ(parameter->setups, 1);
-        EXPECT_TRUE(identities.insert(parameter->GetID().bytes).second);
-        parameter->SetSeed(~std::uint64_t{0});
-        parameter->SetName("used");
-        parameter->tag = "used";
-    }
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([] {
-            for (int round = 0; round < 2000; ++round) {
-                auto parameter = Create<ProbeParameter>(std::string("threaded"));
-                auto node = Create<ProbeNode>();
-                parameter->SetSeed(static_cast<std::uint64_t>(round));
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
     EXPECT_EQ(vexaPLY::LiveObjectCount(), before);
 }
 
