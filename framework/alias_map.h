@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,9 +18,11 @@ namespace vexaPLY {
 /// An artifact holds a handful of parameters and a node a handful of abstract
 /// artifacts, and generators look them up by the dozen: a scan finds an entry
 /// sooner than hashing the alias and walking a table's bucket, and adding one
-/// costs no node of its own. Each entry keeps its alias's length and first eight
-/// bytes beside the text, so the scan rejects the others without reaching their
-/// text, and an alias of at most eight bytes is matched by those two words alone.
+/// costs no node of its own. Each entry keeps its alias's length and first
+/// twenty-four bytes (zero-filled) in the entry itself, so an alias of that
+/// length or less, which every alias of the system is, is stored without an
+/// allocation and matched by four word comparisons; only the bytes beyond those
+/// of a longer alias live in a block of their own.
 /// Size matters too: every node of a tree holds two of these, and the frame
 /// update streams through the nodes; an empty map is one vector (three pointers)
 /// where an empty hash table takes 56 bytes.
@@ -30,21 +32,27 @@ public:
     /// Stores `value` under `alias` and answers true; answers false and keeps the
     /// map as it is when `alias` is present.
     bool Add(std::string_view alias, Value value) {
-        if (Locate(entries, alias) != entries.end()) {
+        const Key key(alias);
+        if (Locate(entries, key, alias) != entries.end()) {
             return false;
         }
         if (entries.size() == entries.capacity()) {
             // Artifacts fill their maps in Setup, a dozen entries at most: start
-            // with room for eight rather than growing one, two, four.
+            // with room for all of them rather than growing one, two, four.
             entries.reserve(std::max<std::size_t>(FIRST_CAPACITY, 2 * entries.size()));
         }
-        entries.push_back(Entry{Head(alias), alias.size(), std::string(alias), std::move(value)});
+        std::unique_ptr<char[]> rest;
+        if (alias.size() > INLINE_BYTES) {
+            rest = std::make_unique_for_overwrite<char[]>(alias.size() - INLINE_BYTES);
+            std::memcpy(rest.get(), alias.data() + INLINE_BYTES, alias.size() - INLINE_BYTES);
+        }
+        entries.push_back(Entry{key, std::move(rest), std::move(value)});
         return true;
     }
 
     /// Whether an entry was removed; the others keep their order.
     bool Remove(std::string_view alias) {
-        const auto found = Locate(entries, alias);
+        const auto found = Locate(entries, Key(alias), alias);
         if (found == entries.end()) {
             return false;
         }
@@ -54,7 +62,7 @@ public:
 
     /// The value under `alias`, or null. Valid until the map next changes.
     const Value* Find(std::string_view alias) const {
-        const auto found = Locate(entries, alias);
+        const auto found = Locate(entries, Key(alias), alias);
         return found == entries.end() ? nullptr : &found->value;
     }
 
@@ -62,47 +70,71 @@ public:
     std::size_t size() const { return entries.size(); }
 
 private:
-    static constexpr std::size_t HEAD_BYTES = sizeof(std::uint64_t);
-    static constexpr std::size_t FIRST_CAPACITY = 8;
+    static constexpr std::size_t WORD_BYTES = sizeof(std::uint64_t);
+    static constexpr std::size_t INLINE_WORDS = 3;
+    static constexpr std::size_t INLINE_BYTES = INLINE_WORDS * WORD_BYTES;
+    static constexpr std::size_t FIRST_CAPACITY = 12;
+
+    /// An alias's length and its first INLINE_BYTES bytes, zero-filled beyond its
+    /// end. Two aliases of at most INLINE_BYTES bytes are equal exactly when their
+    /// keys are; longer ones also compare the bytes after those.
+    struct Key {
+        explicit Key(std::string_view alias) : size(alias.size()) {
+            for (std::size_t word = 0; word < INLINE_WORDS; ++word) {
+                text[word] = Word(alias, word * WORD_BYTES);
+            }
+        }
+        bool operator==(const Key&) const = default;
+
+        std::size_t size;
+        std::uint64_t text[INLINE_WORDS];
+    };
 
     struct Entry {
-        std::uint64_t head;  // the alias's first bytes (Head)
-        std::size_t size;    // the alias's length
-        std::string alias;
+        Key key;
+        std::unique_ptr<char[]> rest;  // the bytes after INLINE_BYTES, if any
         Value value;
     };
 
-    /// The first eight bytes of `alias`, zero-filled when it is shorter (only
-    /// compared between aliases of one length, so byte order does not matter).
-    static std::uint64_t Head(std::string_view alias) {
-        std::uint64_t head = 0;
-        if (alias.size() >= HEAD_BYTES) {
-            std::memcpy(&head, alias.data(), HEAD_BYTES);
-        } else if (std::endian::native == std::endian::little && alias.size() >= 4) {
+    /// The eight bytes of `alias` from `at`, zero-filled past its end (compared
+    /// only between aliases of one length, so byte order does not matter as long
+    /// as it is always the same).
+    static std::uint64_t Word(std::string_view alias, std::size_t at) {
+        const std::size_t size = alias.size();
+        std::uint64_t word = 0;
+        if (size >= at + WORD_BYTES) {
+            std::memcpy(&word, alias.data() + at, WORD_BYTES);
+        } else if (size <= at) {
+            // past the end: zero
+        } else if (std::endian::native == std::endian::little && size >= WORD_BYTES) {
+            // The last eight bytes of the alias, shifted so that the ones before
+            // `at` fall out.
+            std::memcpy(&word, alias.data() + size - WORD_BYTES, WORD_BYTES);
+            word >>= 8 * (at + WORD_BYTES - size);
+        } else if (std::endian::native == std::endian::little && size - at >= 4) {
             // Two overlapping four-byte reads; the bytes both hold are the same.
             std::uint32_t first;
             std::uint32_t last;
-            std::memcpy(&first, alias.data(), 4);
-            std::memcpy(&last, alias.data() + alias.size() - 4, 4);
-            head = first | (std::uint64_t{last} << (8 * (alias.size() - 4)));
+            std::memcpy(&first, alias.data() + at, 4);
+            std::memcpy(&last, alias.data() + size - 4, 4);
+            word = first | (std::uint64_t{last} << (8 * (size - at - 4)));
         } else {
-            for (std::size_t i = 0; i < alias.size(); ++i) {
-                head |= std::uint64_t{static_cast<unsigned char>(alias[i])} << (8 * i);
+            for (std::size_t i = at; i < size; ++i) {
+                word |= std::uint64_t{static_cast<unsigned char>(alias[i])} << (8 * (i - at));
             }
         }
-        return head;
+        return word;
     }
 
-    /// The entry under `alias` in `list` (const or not), or its end.
+    /// The entry under `alias` (whose key is `key`) in `list` (const or not), or
+    /// its end.
     template <class Entries>
-    static auto Locate(Entries& list, std::string_view alias) {
-        const std::uint64_t head = Head(alias);
-        const std::size_t size = alias.size();
+    static auto Locate(Entries& list, const Key& key, std::string_view alias) {
         return std::find_if(list.begin(), list.end(), [&](const Entry& entry) {
-            return entry.size == size && entry.head == head &&
-                   (size <= HEAD_BYTES ||
-                    std::memcmp(entry.alias.data() + HEAD_BYTES, alias.data() + HEAD_BYTES,
-                                size - HEAD_BYTES) == 0);
+            return entry.key == key &&
+                   (key.size <= INLINE_BYTES ||
+                    std::memcmp(entry.rest.get(), alias.data() + INLINE_BYTES,
+                                key.size - INLINE_BYTES) == 0);
         });
     }
 

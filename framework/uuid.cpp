@@ -14,11 +14,18 @@ namespace {
 // Identities are drawn from the kernel's CSPRNG in blocks: one getrandom call
 // serves 256 identities, which matters when every track piece makes about seventy
 // and each call has a fixed cost on top of its bytes.
-// Each thread keeps its own block. A forked child must never reuse its parent's
-// unread bytes, so a fork discards every block.
+// Each thread keeps its own block, and one more block serves the callers that
+// serialise their draws under a lock of their own. A forked child must never
+// reuse its parent's unread bytes, so a fork discards every block.
 std::atomic<std::uint64_t> fork_generation{0};
 
 void DiscardBlocksAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
+
+// Registered while the program starts, so that drawing need not ask whether it was.
+[[maybe_unused]] const bool fork_handler_registered = [] {
+    pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork);
+    return true;
+}();
 
 void FillFromKernel(std::uint8_t* out, std::size_t size) {
     std::size_t filled = 0;
@@ -36,41 +43,45 @@ void FillFromKernel(std::uint8_t* out, std::size_t size) {
 
 struct RandomBlock {
     static constexpr std::size_t kSize = 4096;
-    std::uint8_t bytes[kSize];
+    std::uint8_t bytes[kSize]{};
     std::size_t used = kSize;
     std::uint64_t generation = 0;
 
-    ~RandomBlock() { std::memset(bytes, 0, sizeof bytes); }
-
-    void Take(std::uint8_t* out, std::size_t size) {
-        static const bool registered = [] {
-            pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork);
-            return true;
-        }();
-        static_cast<void>(registered);
+    UUID Draw() {
         const std::uint64_t current = fork_generation.load(std::memory_order_relaxed);
-        if (used + size > kSize || generation != current) {
+        if (used + sizeof(UUID::bytes) > kSize || generation != current) [[unlikely]] {
             FillFromKernel(bytes, kSize);
             used = 0;
             generation = current;
         }
-        std::memcpy(out, bytes + used, size);
+        UUID id;
+        std::memcpy(id.bytes.data(), bytes + used, sizeof id.bytes);
         // Handed-out bytes do not stay behind in the block.
-        std::memset(bytes + used, 0, size);
-        used += size;
+        std::memset(bytes + used, 0, sizeof id.bytes);
+        used += sizeof id.bytes;
+        id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);  // version 4
+        id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+        return id;
     }
 };
+
+// A thread's own block, wiped when the thread ends.
+struct ThreadBlock : RandomBlock {
+    ~ThreadBlock() { std::memset(bytes, 0, sizeof bytes); }
+};
+
+// The block of the serialised callers. Never destroyed: threads may still draw
+// identities while the process exits.
+constinit RandomBlock serialised_block;
 
 }  // namespace
 
 UUID UUID::NewRandom() {
-    thread_local RandomBlock block;
-    UUID id;
-    block.Take(id.bytes.data(), id.bytes.size());
-    id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);  // version 4
-    id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    return id;
+    thread_local ThreadBlock block;
+    return block.Draw();
 }
+
+UUID UUID::NewRandomSerialised() { return serialised_block.Draw(); }
 
 namespace {
 

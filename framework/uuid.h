@@ -18,6 +18,11 @@ struct UUID {
     /// discarded on fork). Fails with std::system_error when the source fails.
     static UUID NewRandom();
 
+    /// NewRandom for a caller that holds one process-wide lock around every call of
+    /// this function (the manager's identity lock): it draws from a block of the
+    /// process's own, which spares finding the calling thread's block.
+    static UUID NewRandomSerialised();
+
     /// The 36-character text form: lower-case hexadecimal digits in groups of
     /// 8-4-4-4-12 joined by hyphens.
     std::string ToString() const;

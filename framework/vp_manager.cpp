@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/vp_concrete.h"
+#include "framework/vp_object.h"
 #include "framework/vp_request.h"
 #include "framework/vp_tool.h"
 #include "platform/background_thread.h"
@@ -109,16 +110,20 @@ void vPManager::Terminate() {
 
 void vPManager::NewID(UUID& id) {
     std::lock_guard guard(ids_lock());
-    id = UUID::NewRandom();
+    id = UUID::NewRandomSerialised();
 }
 
 void vPManager::IssueIdentity(UUID& id) {
-    if (!instance_exists.load(std::memory_order_acquire)) {
+    if (!instance_exists.load(std::memory_order_acquire)) [[unlikely]] {
         Instance();
     }
     std::lock_guard guard(ids_lock());
-    id = UUID::NewRandom();
+    id = UUID::NewRandomSerialised();
 }
+
+// Here rather than with vPObject, so that the identity is drawn without a further
+// call.
+void detail::AssignIdentity(vPObject& object) { vPManager::IssueIdentity(object.id); }
 
 // --- tools ---------------------------------------------------------------------
 

@@ -6,13 +6,10 @@
 #include <exception>
 #include <typeinfo>
 
-#include "framework/vp_manager.h"
 #include "platform/log.h"
 
 namespace vexaPLY {
 namespace detail {
-
-void AssignIdentity(vPObject& object) { vPManager::IssueIdentity(object.id); }
 
 void TerminateAtEndOfLife(vPObject& object) noexcept {
     try {

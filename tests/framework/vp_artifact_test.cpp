@@ -69,6 +69,47 @@ TEST_F(FrameworkTest, ParameterAliasesAreTheExactTextOfTheirViews) {
     EXPECT_EQ(artifact->SelectParameter("width"), nullptr);
 }
 
+// Aliases of every length up to well past the part kept in an entry, that differ
+// from each other only in their last byte, in one interior byte, or in length
+// (a trailing zero byte included): each finds exactly its own parameter.
+TEST_F(FrameworkTest, ParameterAliasesOfEveryLengthAreToldApart) {
+    auto artifact = Create<Description>();
+    std::vector<std::string> aliases;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string base(length, 'a');
+        aliases.push_back(base);
+        if (length > 0) {
+            std::string last = base;
+            last.back() = 'b';
+            aliases.push_back(last);
+            std::string inner = base;
+            inner[length / 2] = 'c';
+            if (inner != last) {
+                aliases.push_back(inner);
+            }
+            aliases.push_back(base.substr(0, length - 1) + '\0');
+        }
+    }
+    std::vector<std::shared_ptr<Knob>> knobs;
+    for (const auto& alias : aliases) {
+        knobs.push_back(Create<Knob>(alias));
+        ASSERT_TRUE(artifact->AddParameter(alias, knobs.back())) << alias.size();
+    }
+    for (std::size_t i = 0; i < aliases.size(); ++i) {
+        EXPECT_EQ(artifact->SelectParameter(aliases[i]), knobs[i]) << aliases[i].size();
+        EXPECT_FALSE(artifact->AddParameter(aliases[i], knobs[0])) << aliases[i].size();
+    }
+    EXPECT_EQ(artifact->SelectParameter(std::string(41, 'a')), nullptr);
+    EXPECT_EQ(artifact->SelectParameter(std::string(40, 'a') + 'b'), nullptr);
+    for (std::size_t i = 0; i < aliases.size(); i += 2) {
+        EXPECT_TRUE(artifact->RemoveParameter(aliases[i]));
+    }
+    for (std::size_t i = 0; i < aliases.size(); ++i) {
+        EXPECT_EQ(artifact->SelectParameter(aliases[i]), i % 2 == 0 ? nullptr : knobs[i])
+            << aliases[i].size();
+    }
+}
+
 TEST_F(FrameworkTest, AbstractArtifactMapFollowsTheRegistryConvention) {
     auto node = Node("piece");
     auto curvature = Create<Description>();
