@@ -47,10 +47,53 @@ std::mutex& vPManager::tools_lock() {
     return *lock;
 }
 
-std::mutex& vPManager::ids_lock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
+// A mutual-exclusion lock whose free path is one atomic operation on taking and
+// one on releasing, inline, where a std::mutex calls into the C library for each;
+// a thread that finds it held sleeps until it is released (atomic wait: the
+// kernel's futex). The state follows Drepper's "Futexes Are Tricky" (mutex 2):
+// FREE, HELD with no sleeper, HELD with possible sleepers.
+class detail::IdentityLock {
+public:
+    void lock() {
+        int seen = FREE;
+        if (!state.compare_exchange_strong(seen, HELD, std::memory_order_acquire,
+                                           std::memory_order_relaxed)) [[unlikely]] {
+            WaitAndLock(seen);
+        }
+    }
+
+    void unlock() {
+        if (state.exchange(FREE, std::memory_order_release) == CONTENDED) [[unlikely]] {
+            state.notify_one();
+        }
+    }
+
+private:
+    static constexpr int FREE = 0;
+    static constexpr int HELD = 1;
+    static constexpr int CONTENDED = 2;
+
+    void WaitAndLock(int seen) {
+        // Whoever takes the lock from here marks it contended, so that its release
+        // wakes the next sleeper.
+        if (seen != CONTENDED) {
+            seen = state.exchange(CONTENDED, std::memory_order_acquire);
+        }
+        while (seen != FREE) {
+            state.wait(CONTENDED, std::memory_order_relaxed);
+            seen = state.exchange(CONTENDED, std::memory_order_acquire);
+        }
+    }
+
+    std::atomic<int> state{FREE};
+};
+
+namespace {
+// Constant-initialised and trivially destroyed: it exists from the start of the
+// program and is never replaced, and the identity operations below reach it
+// without a call.
+constinit detail::IdentityLock identity_lock;
+}  // namespace
 
 vPManager::~vPManager() = default;
 
@@ -109,7 +152,7 @@ void vPManager::Terminate() {
 }
 
 void vPManager::NewID(UUID& id) {
-    std::lock_guard guard(ids_lock());
+    std::lock_guard guard(identity_lock);
     id = UUID::NewRandomSerialised();
 }
 
@@ -117,7 +160,7 @@ void vPManager::IssueIdentity(UUID& id) {
     if (!instance_exists.load(std::memory_order_acquire)) [[unlikely]] {
         Instance();
     }
-    std::lock_guard guard(ids_lock());
+    std::lock_guard guard(identity_lock);
     id = UUID::NewRandomSerialised();
 }
 

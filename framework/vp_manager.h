@@ -31,6 +31,12 @@ class vPLODSystem;
 class vPRequest;
 class vPTool;
 
+namespace detail {
+/// The lock of identity drawing (ids_lock), taken once for every framework object
+/// made; defined with the manager.
+class IdentityLock;
+}  // namespace detail
+
 class vPManager {
 public:
     using IdentitySet = std::unordered_set<UUID>;
@@ -119,7 +125,6 @@ private:
 
     static std::mutex& requests_lock();
     static std::mutex& tools_lock();
-    static std::mutex& ids_lock();
 
     std::unordered_map<std::string, std::shared_ptr<vPTool>> tools;
     std::shared_ptr<vPConcrete> root_node;

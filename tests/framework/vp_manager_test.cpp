@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include "framework/vp_tool.h"
 #include "test_nodes.h"
 
@@ -25,6 +28,41 @@ TEST_F(FrameworkTest, NewManagerHasItsDefaults) {
     EXPECT_EQ(manager->GetRootNode(), nullptr);
     EXPECT_EQ(manager->SelectTool("any"), nullptr);
     EXPECT_EQ(manager->GetCurrentThreads(), 0u);
+}
+
+// Threads that make objects and draw identities at once, so that they meet on
+// the identity lock: every identity is a distinct version-4 UUID.
+TEST_F(FrameworkTest, IdentitiesDrawnByManyThreadsAtOnceAreAllDistinct) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 4000;
+    auto manager = vPManager::Instance();
+    std::vector<std::vector<vexaPLY::UUID>> drawn(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                if (i % 2 == 0) {
+                    drawn[t].push_back(vexaPLY::Create<Wrench>()->GetID());
+                } else {
+                    vexaPLY::UUID id;
+                    manager->NewID(id);
+                    drawn[t].push_back(id);
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::set<std::string> seen;
+    for (const auto& ids : drawn) {
+        for (const auto& id : ids) {
+            const std::string text = id.ToString();
+            EXPECT_EQ(text[14], '4') << text;
+            seen.insert(text);
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size_t{kThreads} * kEach);
 }
 
 TEST_F(FrameworkTest, DestroyEndsTheSingleManager) {
