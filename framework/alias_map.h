@@ -21,8 +21,9 @@ namespace vexaPLY {
 /// costs no node of its own. Each entry keeps its alias's length and first
 /// twenty-four bytes (zero-filled) in the entry itself, so an alias of that
 /// length or less, which every alias of the system is, is stored without an
-/// allocation and matched by four word comparisons; only the bytes beyond those
-/// of a longer alias live in a block of their own.
+/// allocation of its own and matched by word comparisons; the scan rejects the
+/// other entries by their length and first word. Only the bytes beyond the
+/// twenty-four of a longer alias live in a block of their own.
 /// Size matters too: every node of a tree holds two of these, and the frame
 /// update streams through the nodes; an empty map is one vector (three pointers)
 /// where an empty hash table takes 56 bytes.
@@ -32,8 +33,7 @@ public:
     /// Stores `value` under `alias` and answers true; answers false and keeps the
     /// map as it is when `alias` is present.
     bool Add(std::string_view alias, Value value) {
-        const Key key(alias);
-        if (Locate(entries, key, alias) != entries.end()) {
+        if (Locate(entries, alias) != entries.end()) {
             return false;
         }
         if (entries.size() == entries.capacity()) {
@@ -46,13 +46,13 @@ public:
             rest = std::make_unique_for_overwrite<char[]>(alias.size() - INLINE_BYTES);
             std::memcpy(rest.get(), alias.data() + INLINE_BYTES, alias.size() - INLINE_BYTES);
         }
-        entries.push_back(Entry{key, std::move(rest), std::move(value)});
+        entries.emplace_back(Key(alias), std::move(rest), std::move(value));
         return true;
     }
 
     /// Whether an entry was removed; the others keep their order.
     bool Remove(std::string_view alias) {
-        const auto found = Locate(entries, Key(alias), alias);
+        const auto found = Locate(entries, alias);
         if (found == entries.end()) {
             return false;
         }
@@ -62,7 +62,7 @@ public:
 
     /// The value under `alias`, or null. Valid until the map next changes.
     const Value* Find(std::string_view alias) const {
-        const auto found = Locate(entries, Key(alias), alias);
+        const auto found = Locate(entries, alias);
         return found == entries.end() ? nullptr : &found->value;
     }
 
@@ -84,7 +84,6 @@ private:
                 text[word] = Word(alias, word * WORD_BYTES);
             }
         }
-        bool operator==(const Key&) const = default;
 
         std::size_t size;
         std::uint64_t text[INLINE_WORDS];
@@ -126,16 +125,30 @@ private:
         return word;
     }
 
-    /// The entry under `alias` (whose key is `key`) in `list` (const or not), or
-    /// its end.
+    /// The entry under `alias` in `list` (const or not), or its end. The scan
+    /// compares the length and the first word; only an entry that passes both
+    /// has the rest of its text compared.
     template <class Entries>
-    static auto Locate(Entries& list, const Key& key, std::string_view alias) {
+    static auto Locate(Entries& list, std::string_view alias) {
+        const std::size_t size = alias.size();
+        const std::uint64_t head = Word(alias, 0);
         return std::find_if(list.begin(), list.end(), [&](const Entry& entry) {
-            return entry.key == key &&
-                   (key.size <= INLINE_BYTES ||
-                    std::memcmp(entry.rest.get(), alias.data() + INLINE_BYTES,
-                                key.size - INLINE_BYTES) == 0);
+            return entry.key.size == size && entry.key.text[0] == head &&
+                   (size <= WORD_BYTES || RestEquals(entry, alias));
         });
+    }
+
+    /// Whether the text of `entry`, of the same length as `alias` and with the
+    /// same first word, continues as `alias` does.
+    static bool RestEquals(const Entry& entry, std::string_view alias) {
+        for (std::size_t word = 1; word < INLINE_WORDS; ++word) {
+            if (entry.key.text[word] != Word(alias, word * WORD_BYTES)) {
+                return false;
+            }
+        }
+        return alias.size() <= INLINE_BYTES ||
+               std::memcmp(entry.rest.get(), alias.data() + INLINE_BYTES,
+                           alias.size() - INLINE_BYTES) == 0;
     }
 
     std::vector<Entry> entries;
