@@ -31,6 +31,10 @@ std::shared_ptr<vPConcrete> vPConcrete::Self() {
 }
 
 bool vPConcrete::SubtreeContains(const vPConcrete* node) const {
+    // A node without children, as a new track piece is, needs no walk.
+    if (child_nodes.empty()) {
+        return this == node;
+    }
     std::vector<const vPConcrete*> pending{this};
     while (!pending.empty()) {
         const vPConcrete* current = pending.back();
@@ -73,7 +77,7 @@ bool vPConcrete::AddChildNode(const std::shared_ptr<vPConcrete>& child_node) {
     const std::shared_ptr<vPConcrete> child = child_node;
     const std::shared_ptr<vPConcrete> self = Self();
     child_nodes.push_back(child);
-    vPManager::Instance()->NodeHierarchyChanged();
+    vPManager::RaiseNodeHierarchyChanged();
     child->parent_node = self;
     child->OnParentNodeSet(self);
     OnChildNodeAdd(child);
@@ -90,7 +94,7 @@ bool vPConcrete::RemoveChildNode(const std::shared_ptr<vPConcrete>& child_node) 
     const std::shared_ptr<vPConcrete> child = child_node;
     const std::shared_ptr<vPConcrete> self = Self();
     child_nodes.erase(found);
-    vPManager::Instance()->NodeHierarchyChanged();
+    vPManager::RaiseNodeHierarchyChanged();
     child->parent_node.reset();
     child->OnParentNodeSet(nullptr);
     OnChildNodeRemove(child);

@@ -197,7 +197,9 @@ std::shared_ptr<vPTool> vPManager::SelectTool(const std::string& alias) {
 
 // --- nodes -----------------------------------------------------------------------
 
-void vPManager::NodeHierarchyChanged() {
+void vPManager::NodeHierarchyChanged() { RaiseNodeHierarchyChanged(); }
+
+void vPManager::RaiseNodeHierarchyChanged() {
     auto self = Instance();
     self->node_hierarchy_changed = true;
     self->DropUpdateList();

@@ -74,6 +74,9 @@ public:
 
     /// Raises the hierarchy flag that the frame update reads and clears.
     void NodeHierarchyChanged();
+    /// NodeHierarchyChanged on the single manager, made if there is none: what the
+    /// nodes' hierarchy operations call.
+    static void RaiseNodeHierarchyChanged();
     bool GetNodeHierarchyChanged() const;
     /// Tells the frame update that some node's level-of-detail system was replaced
     /// (any thread may call it; the node does when its system changes).
