@@ -160,7 +160,9 @@ bool LibNoisePlugin::GeneratePointsHeight(
     }
 
     vexaPLY::UUID identity;
-    vexaPLY::vPManager::Instance()->NewID(identity);
+    // The manager's identity stream, as NewID draws from it, without taking a
+    // share of the manager.
+    vexaPLY::vPManager::IssueIdentity(identity);
     char alias[37];
     identity.WriteText(alias);
     alias[36] = '\0';

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "noise/linked_module.h"
@@ -90,6 +91,22 @@ public:
         ModuleHandler* const handler = &block->handler;
         handler->self = block;
         return std::shared_ptr<ModuleHandler>(std::move(block), handler);
+    }
+
+    /// Two new handlers, each around a new description, of kinds A and B, made in
+    /// that order (A's description draws its id first), as Instantiate<A>() and
+    /// then Instantiate<B>() would make them. All four share one allocation, kept
+    /// while either handler or description is held.
+    template <ModuleKind A, ModuleKind B>
+    static std::pair<std::shared_ptr<ModuleHandler>, std::shared_ptr<ModuleHandler>>
+    InstantiatePair() {
+        auto block = std::make_shared<std::pair<Together<A>, Together<B>>>();
+        ModuleHandler* const first = &block->first.handler;
+        ModuleHandler* const second = &block->second.handler;
+        first->self = block;
+        second->self = block;
+        return {std::shared_ptr<ModuleHandler>(block, first),
+                std::shared_ptr<ModuleHandler>(std::move(block), second)};
     }
 
     /// The wrapped description's header.

@@ -11,6 +11,7 @@
 #include "framework/vp_object.h"
 #include "noise/module_handler.h"
 #include "noise/module_kinds.h"
+#include "noise/parameter_ref.h"
 #include "noise/perlin_noise.h"
 #include "random/procedural_float_generator.h"
 #include "random/procedural_integer_generator.h"
@@ -38,10 +39,11 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
 void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
     artifact.noise = std::make_shared<PXNoise>();
     artifact.noise->module_handlers.reserve(2);
-    const auto perlin_handler = ModuleHandler::Instantiate<Ovra::LibNoiseModules::Perlin>();
+    // The Perlin handler and then the translate handler, in one allocation.
+    const auto [perlin_handler, translate_handler] =
+        ModuleHandler::InstantiatePair<Ovra::LibNoiseModules::Perlin,
+                                       Ovra::LibNoiseModules::TranslatePoint>();
     artifact.noise->AddModuleHandler(perlin_handler);
-    const auto translate_handler =
-        ModuleHandler::Instantiate<Ovra::LibNoiseModules::TranslatePoint>();
     auto& translate = *translate_handler->GetModule<Ovra::LibNoiseModules::TranslatePoint>();
     translate.x_translation = X_TRANSLATION;
     translate.y_translation = Y_TRANSLATION;
@@ -73,8 +75,8 @@ void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
     perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
     perlin.persistance = static_cast<double>(persistance->GetValue());
     perlin.seed = seed->GetValue();
-    perlin.octaves = vexaPLY::ParameterAs<Integer>(artifact, "octaves")->GetValue();
-    perlin.noise_quality = vexaPLY::ParameterAs<UnsignedInteger>(artifact, "quality")->GetValue();
+    perlin.octaves = detail::ParameterRef<Integer>(artifact, "octaves").GetValue();
+    perlin.noise_quality = detail::ParameterRef<UnsignedInteger>(artifact, "quality").GetValue();
 }
 
 }  // namespace Pavix
