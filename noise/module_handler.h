@@ -126,6 +126,17 @@ public:
         }
     }
 
+    /// The wrapped description as a T, as GetModule<T>() answers it, without taking
+    /// a share of it: valid while this handler lives.
+    template <ModuleKind T>
+    T* PeekModule() const {
+        if constexpr (std::is_same_v<T, Module>) {
+            return header;
+        } else {
+            return kind == T::kType ? static_cast<T*>(record) : nullptr;
+        }
+    }
+
     /// The bytes of the wrapped record as the plug-in reads them: the header and
     /// the fields of the kind the handler was given.
     std::span<const std::byte> GetModuleRecord() const {
@@ -139,6 +150,12 @@ public:
     bool SetSourceModule(std::int32_t index, const std::shared_ptr<T>& source_module) {
         return SetLink(source_modules, header->source_module_count, index,
                        source_module ? &HeaderOf(*source_module) : nullptr,
+                       "SetSourceModule: the source module");
+    }
+    /// The same for a description the caller holds.
+    template <ModuleKind T>
+    bool SetSourceModule(std::int32_t index, const T& source_module) {
+        return SetLink(source_modules, header->source_module_count, index, &HeaderOf(source_module),
                        "SetSourceModule: the source module");
     }
     /// Removes the first source link to `source_module`, whatever its slot.

@@ -39,17 +39,20 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
 void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
     artifact.noise = std::make_shared<PXNoise>();
     artifact.noise->module_handlers.reserve(2);
-    // The Perlin handler and then the translate handler, in one allocation.
-    const auto [perlin_handler, translate_handler] =
+    // The Perlin handler and then the translate handler, in one allocation; the
+    // noise list holds them from here on.
+    auto [perlin_handler, translate_handler] =
         ModuleHandler::InstantiatePair<Ovra::LibNoiseModules::Perlin,
                                        Ovra::LibNoiseModules::TranslatePoint>();
-    artifact.noise->AddModuleHandler(perlin_handler);
-    auto& translate = *translate_handler->GetModule<Ovra::LibNoiseModules::TranslatePoint>();
+    auto& perlin = *perlin_handler->PeekModule<Ovra::LibNoiseModules::Perlin>();
+    auto& translate = *translate_handler->PeekModule<Ovra::LibNoiseModules::TranslatePoint>();
+    ModuleHandler& output = *translate_handler;
+    artifact.noise->AddModuleHandler(std::move(perlin_handler));
     translate.x_translation = X_TRANSLATION;
     translate.y_translation = Y_TRANSLATION;
     translate.z_translation = Z_TRANSLATION;
-    artifact.noise->AddModuleHandler(translate_handler);
-    translate_handler->SetSourceModule(0, perlin_handler->GetModule());
+    artifact.noise->AddModuleHandler(std::move(translate_handler));
+    output.SetSourceModule(0, perlin);
 
     const auto frequency = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "frequency");
     const auto lacunarity = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "lacunarity");
@@ -70,7 +73,6 @@ void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
     floats->Generate(persistance);
     vexaPLY::Create<ProceduralIntegerGenerator>()->Generate(seed);
 
-    auto& perlin = *perlin_handler->GetModule<Ovra::LibNoiseModules::Perlin>();
     perlin.frequency = static_cast<double>(frequency->GetValue());
     perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
     perlin.persistance = static_cast<double>(persistance->GetValue());

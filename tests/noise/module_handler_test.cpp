@@ -146,7 +146,13 @@ TEST(ModuleHandler, APairIsMadeAsTwoInstantiatesInOrder) {
         EXPECT_EQ(perlin->GetModule()->id, before->id + 1) << "the first kind draws first";
         EXPECT_EQ(translate->GetModule()->id, before->id + 2);
         EXPECT_EQ(translate->GetModule<Perlin>(), nullptr);
-        EXPECT_TRUE(translate->SetSourceModule(0, perlin->GetModule()));
+        EXPECT_EQ(translate->PeekModule<Perlin>(), nullptr);
+        EXPECT_EQ(translate->PeekModule<TranslatePoint>(),
+                  translate->GetModule<TranslatePoint>().get());
+        EXPECT_EQ(translate->PeekModule<Module>(), translate->GetModule().get());
+        // A description passed by reference links as its shared form does.
+        EXPECT_TRUE(translate->SetSourceModule(0, *perlin->PeekModule<Perlin>()));
+        EXPECT_FALSE(translate->SetSourceModule(0, perlin->GetModule())) << "the same link";
         EXPECT_EQ(translate->GetSourceModulesAsArray(),
                   std::vector<LinkedModule>{LinkedModule(0, before->id + 1)});
         kept = translate->GetModule<TranslatePoint>();
