@@ -54,29 +54,39 @@ void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
     artifact.noise->AddModuleHandler(std::move(translate_handler));
     output.SetSourceModule(0, perlin);
 
-    const auto frequency = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "frequency");
-    const auto lacunarity = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "lacunarity");
-    const auto persistance = vexaPLY::ParameterAs<ProceduralFloat>(artifact, "persistance");
-    const auto seed = vexaPLY::ParameterAs<ProceduralInteger>(artifact, "seed");
+    // Each setting once as the resource the value tools take (no converted copy
+    // per call) and once as its own class.
+    std::shared_ptr<vexaPLY::vPResource> frequency_resource =
+        vexaPLY::ParameterAs<ProceduralFloat>(artifact, "frequency");
+    std::shared_ptr<vexaPLY::vPResource> lacunarity_resource =
+        vexaPLY::ParameterAs<ProceduralFloat>(artifact, "lacunarity");
+    std::shared_ptr<vexaPLY::vPResource> persistance_resource =
+        vexaPLY::ParameterAs<ProceduralFloat>(artifact, "persistance");
+    std::shared_ptr<vexaPLY::vPResource> seed_resource =
+        vexaPLY::ParameterAs<ProceduralInteger>(artifact, "seed");
+    auto& frequency = static_cast<ProceduralFloat&>(*frequency_resource);
+    auto& lacunarity = static_cast<ProceduralFloat&>(*lacunarity_resource);
+    auto& persistance = static_cast<ProceduralFloat&>(*persistance_resource);
+    auto& seed = static_cast<ProceduralInteger&>(*seed_resource);
 
     // The seed chain: every drawn setting depends on the artifact's seed alone.
     const auto seeds = vexaPLY::Create<SeedGenerator>();
     seeds->SetSeed(artifact.GetSeed());
-    frequency->SetSeed(seeds->Generate()->GetValue());
-    lacunarity->SetSeed(seeds->Generate()->GetValue());
-    persistance->SetSeed(seeds->Generate()->GetValue());
-    seed->SetSeed(seeds->Generate()->GetValue());
+    frequency.SetSeed(seeds->Generate()->GetValue());
+    lacunarity.SetSeed(seeds->Generate()->GetValue());
+    persistance.SetSeed(seeds->Generate()->GetValue());
+    seed.SetSeed(seeds->Generate()->GetValue());
 
     const auto floats = vexaPLY::Create<ProceduralFloatGenerator>();
-    floats->Generate(frequency);
-    floats->Generate(lacunarity);
-    floats->Generate(persistance);
-    vexaPLY::Create<ProceduralIntegerGenerator>()->Generate(seed);
+    floats->Generate(frequency_resource);
+    floats->Generate(lacunarity_resource);
+    floats->Generate(persistance_resource);
+    vexaPLY::Create<ProceduralIntegerGenerator>()->Generate(seed_resource);
 
-    perlin.frequency = static_cast<double>(frequency->GetValue());
-    perlin.lacunarity = static_cast<double>(lacunarity->GetValue());
-    perlin.persistance = static_cast<double>(persistance->GetValue());
-    perlin.seed = seed->GetValue();
+    perlin.frequency = static_cast<double>(frequency.GetValue());
+    perlin.lacunarity = static_cast<double>(lacunarity.GetValue());
+    perlin.persistance = static_cast<double>(persistance.GetValue());
+    perlin.seed = seed.GetValue();
     perlin.octaves = detail::ParameterRef<Integer>(artifact, "octaves").GetValue();
     perlin.noise_quality = detail::ParameterRef<UnsignedInteger>(artifact, "quality").GetValue();
 }
