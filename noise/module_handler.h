@@ -143,6 +143,10 @@ public:
         return {static_cast<const std::byte*>(record), record_size};
     }
 
+    /// Whether the header still names the kind the handler was given, so that the
+    /// plug-in reads exactly GetModuleRecord() (users may rewrite the header).
+    bool HeaderNamesItsKind() const { return header->module_type == kind; }
+
     /// Links `source_module` into source slot `index`. False when the sources are
     /// all linked already (links are counted, not slots), when `index` lies outside
     /// 0..source_module_count-1, or when that very link is present.
