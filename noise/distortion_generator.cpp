@@ -42,8 +42,9 @@ Distortion* AsDistortion(vexaPLY::vPResource* resource) {
 
 void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
     auto* distortion = AsDistortion(resource.get());
+    std::shared_ptr<PXPoints> points;  // the new point set, made with the noise list
     if (distortion != nullptr) {
-        GenerateNoise(*distortion);
+        GenerateNoise(*distortion, &points);
     } else {
         // Not a Distortion: a PerlinNoise gets its noise list before the kind test
         // below fails, anything else fails in the Perlin part already.
@@ -61,7 +62,7 @@ void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
     const Float& end_angle = detail::ParameterRef<Float>(*distortion, "end_angle");
     Float& distortion_angle = detail::ParameterRef<Float>(*distortion, "distortion_angle");
 
-    distortion->points = std::make_shared<PXPoints>();
+    distortion->points = points ? std::move(points) : std::make_shared<PXPoints>();
     distortion->points->points.emplace(1,
                                        Ovra::Point{static_cast<double>(point_x.GetValue()),
                                                    static_cast<double>(point_y.GetValue()),

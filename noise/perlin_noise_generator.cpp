@@ -13,6 +13,8 @@
 #include "noise/module_kinds.h"
 #include "noise/parameter_ref.h"
 #include "noise/perlin_noise.h"
+#include "noise/px_noise.h"
+#include "noise/px_points.h"
 #include "random/procedural_float_generator.h"
 #include "random/procedural_integer_generator.h"
 #include "random/seed_generator.h"
@@ -36,8 +38,25 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
     GenerateNoise(*artifact);
 }
 
-void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact) {
-    artifact.noise = std::make_shared<PXNoise>();
+namespace {
+
+// A distortion's new noise list and point set, made together.
+struct NoiseAndPoints {
+    PXNoise noise;
+    PXPoints points;
+};
+
+}  // namespace
+
+void PerlinNoiseGenerator::GenerateNoise(PerlinNoise& artifact, std::shared_ptr<PXPoints>* points) {
+    if (points != nullptr) {
+        auto both = std::make_shared<NoiseAndPoints>();
+        PXPoints* const made = &both->points;
+        artifact.noise = std::shared_ptr<PXNoise>(both, &both->noise);
+        *points = std::shared_ptr<PXPoints>(std::move(both), made);
+    } else {
+        artifact.noise = std::make_shared<PXNoise>();
+    }
     artifact.noise->module_handlers.reserve(2);
     // The Perlin handler and then the translate handler, in one allocation; the
     // noise list holds them from here on.
