@@ -1,6 +1,7 @@
 #include "noise/distortion.h"
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "framework/parameters/float.h"
@@ -28,7 +29,7 @@ Distortion::DistortionParameters Distortion::SetUpDistortion() {
     DistortionParameters made{};
     made.noise = SetUpNoise();  // PerlinNoise's Setup
     const struct {
-        const char* alias;
+        std::string_view alias;
         float value;
         Float* DistortionParameters::*kept;
     } floats[] = {{"point_x", 0.0f, &DistortionParameters::point_x},

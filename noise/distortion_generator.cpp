@@ -11,6 +11,7 @@
 #include "noise/distortion.h"
 #include "noise/inclination.h"
 #include "noise/lib_noise_plugin.h"
+#include "noise/parameter_ref.h"
 #include "noise/tilt.h"
 
 namespace Pavix {
@@ -41,8 +42,9 @@ Distortion* AsDistortion(vexaPLY::vPResource* resource) {
 
 void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
     auto* distortion = AsDistortion(resource.get());
+    std::shared_ptr<PXPoints> points;  // the new point set, made with the noise list
     if (distortion != nullptr) {
-        GenerateNoise(*distortion);
+        GenerateNoise(*distortion, &points);
     } else {
         // Not a Distortion: a PerlinNoise gets its noise list before the kind test
         // below fails, anything else fails in the Perlin part already.
@@ -52,18 +54,19 @@ void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                          .get();
     }
 
-    const auto point_x = vexaPLY::ParameterAs<Float>(*distortion, "point_x");
-    const auto point_y = vexaPLY::ParameterAs<Float>(*distortion, "point_y");
-    const auto point_z = vexaPLY::ParameterAs<Float>(*distortion, "point_z");
-    const auto start_angle = vexaPLY::ParameterAs<Float>(*distortion, "start_angle");
-    const auto end_angle = vexaPLY::ParameterAs<Float>(*distortion, "end_angle");
-    const auto distortion_angle = vexaPLY::ParameterAs<Float>(*distortion, "distortion_angle");
+    // Held by the artifact throughout: looked up without taking shares of them.
+    const Float& point_x = detail::ParameterRef<Float>(*distortion, "point_x");
+    const Float& point_y = detail::ParameterRef<Float>(*distortion, "point_y");
+    const Float& point_z = detail::ParameterRef<Float>(*distortion, "point_z");
+    const Float& start_angle = detail::ParameterRef<Float>(*distortion, "start_angle");
+    const Float& end_angle = detail::ParameterRef<Float>(*distortion, "end_angle");
+    Float& distortion_angle = detail::ParameterRef<Float>(*distortion, "distortion_angle");
 
-    distortion->points = std::make_shared<PXPoints>();
+    distortion->points = points ? std::move(points) : std::make_shared<PXPoints>();
     distortion->points->points.emplace(1,
-                                       Ovra::Point{static_cast<double>(point_x->GetValue()),
-                                                   static_cast<double>(point_y->GetValue()),
-                                                   static_cast<double>(point_z->GetValue()), 0.0});
+                                       Ovra::Point{static_cast<double>(point_x.GetValue()),
+                                                   static_cast<double>(point_y.GetValue()),
+                                                   static_cast<double>(point_z.GetValue()), 0.0});
 
     // The noise list's own handlers, in list order: the same array a copy would be.
     if (!Ovra::LibNoisePlugin::GeneratePointsHeight(distortion->noise->GetModuleHandlers(),
@@ -71,14 +74,14 @@ void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
         throw vexaPLY::Error(
             "DistortionGenerator.Generate(): Não foi possível gerar os pontos solicitados.");
     }
-    const float start = start_angle->GetValue();
-    const float end = end_angle->GetValue();
+    const float start = start_angle.GetValue();
+    const float end = end_angle.GetValue();
     if (start > end) {
         throw vexaPLY::Error(
             "DistortionGenerator.Generate(): Ângulo inicial(start_angle) não pode ser maior que "
             "ângulo final(end_angle).");
     }
-    distortion_angle->SetValue(AngleFor(start, end, distortion->points->points->front().height));
+    distortion_angle.SetValue(AngleFor(start, end, distortion->points->points->front().height));
 }
 
 float DistortionGenerator::AngleFor(float start, float end, double noise_value) {

@@ -160,7 +160,9 @@ bool LibNoisePlugin::GeneratePointsHeight(
     }
 
     vexaPLY::UUID identity;
-    vexaPLY::vPManager::Instance()->NewID(identity);
+    // The manager's identity stream, as NewID draws from it, without taking a
+    // share of the manager.
+    vexaPLY::vPManager::IssueIdentity(identity);
     char alias[37];
     identity.WriteText(alias);
     alias[36] = '\0';
@@ -173,15 +175,21 @@ bool LibNoisePlugin::GeneratePointsHeight(
                 CallAddModule(alias, nullptr, nullptr, 0, nullptr, 0);
                 continue;
             }
-            // The plug-in reads as many bytes as the header's kind names. A header
-            // rewritten to a larger kind than the description is must not make it
-            // read past the description: hand it a zero-filled copy of full size.
-            alignas(8) std::array<std::byte, LibNoiseModules::kLargestRecordSize> record{};
+            // The plug-in reads as many bytes as the header's kind names: the
+            // description itself while the header names its own kind. A header
+            // rewritten to another kind must not make it read past the
+            // description: then it gets a zero-filled copy of full size.
             const auto bytes = handler->GetModuleRecord();
-            std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
+            const void* module = bytes.data();
+            alignas(8) std::array<std::byte, LibNoiseModules::kLargestRecordSize> record;
+            if (!handler->HeaderNamesItsKind()) {
+                record.fill(std::byte{0});
+                std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
+                module = record.data();
+            }
             const auto sources = handler->GetSourceModules();
             const auto controls = handler->GetControlModules();
-            CallAddModule(alias, record.data(), sources.data(),
+            CallAddModule(alias, module, sources.data(),
                           static_cast<std::int32_t>(sources.size()), controls.data(),
                           static_cast<std::int32_t>(controls.size()));
         }

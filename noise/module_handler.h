@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "noise/linked_module.h"
@@ -92,6 +93,22 @@ public:
         return std::shared_ptr<ModuleHandler>(std::move(block), handler);
     }
 
+    /// Two new handlers, each around a new description, of kinds A and B, made in
+    /// that order (A's description draws its id first), as Instantiate<A>() and
+    /// then Instantiate<B>() would make them. All four share one allocation, kept
+    /// while either handler or description is held.
+    template <ModuleKind A, ModuleKind B>
+    static std::pair<std::shared_ptr<ModuleHandler>, std::shared_ptr<ModuleHandler>>
+    InstantiatePair() {
+        auto block = std::make_shared<std::pair<Together<A>, Together<B>>>();
+        ModuleHandler* const first = &block->first.handler;
+        ModuleHandler* const second = &block->second.handler;
+        first->self = block;
+        second->self = block;
+        return {std::shared_ptr<ModuleHandler>(block, first),
+                std::shared_ptr<ModuleHandler>(std::move(block), second)};
+    }
+
     /// The wrapped description's header.
     std::shared_ptr<Module> GetModule() const { return {Owner(), header}; }
 
@@ -109,11 +126,26 @@ public:
         }
     }
 
+    /// The wrapped description as a T, as GetModule<T>() answers it, without taking
+    /// a share of it: valid while this handler lives.
+    template <ModuleKind T>
+    T* PeekModule() const {
+        if constexpr (std::is_same_v<T, Module>) {
+            return header;
+        } else {
+            return kind == T::kType ? static_cast<T*>(record) : nullptr;
+        }
+    }
+
     /// The bytes of the wrapped record as the plug-in reads them: the header and
     /// the fields of the kind the handler was given.
     std::span<const std::byte> GetModuleRecord() const {
         return {static_cast<const std::byte*>(record), record_size};
     }
+
+    /// Whether the header still names the kind the handler was given, so that the
+    /// plug-in reads exactly GetModuleRecord() (users may rewrite the header).
+    bool HeaderNamesItsKind() const { return header->module_type == kind; }
 
     /// Links `source_module` into source slot `index`. False when the sources are
     /// all linked already (links are counted, not slots), when `index` lies outside
@@ -122,6 +154,12 @@ public:
     bool SetSourceModule(std::int32_t index, const std::shared_ptr<T>& source_module) {
         return SetLink(source_modules, header->source_module_count, index,
                        source_module ? &HeaderOf(*source_module) : nullptr,
+                       "SetSourceModule: the source module");
+    }
+    /// The same for a description the caller holds.
+    template <ModuleKind T>
+    bool SetSourceModule(std::int32_t index, const T& source_module) {
+        return SetLink(source_modules, header->source_module_count, index, &HeaderOf(source_module),
                        "SetSourceModule: the source module");
     }
     /// Removes the first source link to `source_module`, whatever its slot.

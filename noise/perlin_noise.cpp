@@ -17,7 +17,7 @@ namespace Pavix {
 namespace {
 
 template <class Kind>
-std::shared_ptr<Kind> Procedural(const char* alias, typename Kind::ValueType value,
+std::shared_ptr<Kind> Procedural(std::string_view alias, typename Kind::ValueType value,
                                  typename Kind::ValueType min, typename Kind::ValueType max,
                                  typename Kind::ValueType mean, typename Kind::ValueType deviation,
                                  PRNGenerator::Distribution distribution) {
@@ -33,7 +33,7 @@ std::shared_ptr<Kind> Procedural(const char* alias, typename Kind::ValueType val
 }
 
 template <class Kind>
-std::shared_ptr<Kind> Plain(const char* alias, typename Kind::ValueType value) {
+std::shared_ptr<Kind> Plain(std::string_view alias, typename Kind::ValueType value) {
     auto parameter = vexaPLY::Create<Kind>(alias);
     parameter->SetValue(value);
     parameter->SetDefaultValue(value);

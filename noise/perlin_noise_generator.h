@@ -9,6 +9,7 @@
 namespace Pavix {
 
 class PerlinNoise;
+class PXPoints;
 
 /// The graph it builds, as the artifact's new noise list: a Perlin module, then a
 /// TranslatePoint module fed by it (the output) that shifts the position by
@@ -35,8 +36,10 @@ public:
 protected:
     void Setup() override {}
 
-    /// Generate on an artifact known to be a PerlinNoise.
-    static void GenerateNoise(PerlinNoise& artifact);
+    /// Generate on an artifact known to be a PerlinNoise. With `points`, also makes
+    /// a new, empty point set there, in one allocation with the new noise list,
+    /// for the caller to hand to the artifact.
+    static void GenerateNoise(PerlinNoise& artifact, std::shared_ptr<PXPoints>* points = nullptr);
 };
 
 }  // namespace Pavix

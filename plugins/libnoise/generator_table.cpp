@@ -19,9 +19,63 @@ constexpr std::uint64_t Mix(std::uint64_t x) {
     return x;
 }
 
+// What the calling thread last added or found (see the class comment). Plain
+// data, so that reaching it costs no check of a thread-exit registration; the
+// share that keeps the generator alive is held apart, touched only when what is
+// remembered changes.
+struct Remembered {
+    const GeneratorTable* table;
+    std::uint64_t version;  // the table's version then; 0 for nothing
+    std::size_t index;
+    Generator* generator;
+
+    bool Holds(const GeneratorTable* owner, std::uint64_t current, std::string_view alias) const {
+        return table == owner && version == current && generator->alias == alias;
+    }
+};
+
+thread_local Remembered remembered{nullptr, 0, 0, nullptr};
+
+// The share; at the thread's end the memory goes with it.
+struct RememberedShare {
+    std::shared_ptr<Generator> generator;
+    RememberedShare() = default;
+    RememberedShare(const RememberedShare&) = delete;
+    RememberedShare& operator=(const RememberedShare&) = delete;
+    ~RememberedShare() { remembered = Remembered{nullptr, 0, 0, nullptr}; }
+};
+
+thread_local RememberedShare remembered_share;
+
+// The calling thread's memory; each entry looks its address up once.
+Remembered& Mine() {
+    return remembered;
+}
+
+// Remembers `generator`; answers the share of what was remembered before, for
+// the caller to release after its lock.
+std::shared_ptr<Generator> Remember(Remembered& mine, const GeneratorTable* table,
+                                    std::uint64_t version, std::size_t index,
+                                    std::shared_ptr<Generator> generator) {
+    mine = Remembered{table, version, index, generator.get()};
+    return std::exchange(remembered_share.generator, std::move(generator));
+}
+
+std::shared_ptr<Generator> ForgetAll(Remembered& mine) {
+    mine = Remembered{nullptr, 0, 0, nullptr};
+    return std::exchange(remembered_share.generator, nullptr);
+}
+
+// Versions are drawn from one count for every table, so no table ever shows a
+// version that another (perhaps since destroyed at the same address) has shown.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
-GeneratorTable::GeneratorTable() = default;
+GeneratorTable::GeneratorTable() : version_(NextVersion()) {}
 GeneratorTable::~GeneratorTable() = default;
 
 std::uint64_t GeneratorTable::Hash(std::string_view alias) {
@@ -118,6 +172,7 @@ bool GeneratorTable::Recycle(std::shared_ptr<Generator>& removed) {
 
 bool GeneratorTable::Add(std::string_view alias) {
     const std::uint64_t hash = Hash(alias);
+    std::shared_ptr<Generator> previous;  // what the thread remembered, released after the lock
     std::unique_lock lock(mutex_);
     if ((count_ + 1) * 2 > slots_.size()) {
         Grow();
@@ -134,22 +189,37 @@ bool GeneratorTable::Add(std::string_view alias) {
         generator = std::make_shared<Generator>();
     }
     generator->alias.assign(alias);
-    slots_[index] = Slot{hash, std::move(generator)};
+    slots_[index] = Slot{hash, generator};
     ++count_;
+    const std::uint64_t version = NextVersion();
+    version_.store(version, std::memory_order_release);
+    previous = Remember(Mine(), this, version, index, std::move(generator));
     return true;
 }
 
 bool GeneratorTable::Remove(std::string_view alias) {
-    const std::uint64_t hash = Hash(alias);
+    Remembered& mine = Mine();
     std::unique_lock lock(mutex_);
-    if (count_ == 0) {
-        return false;
-    }
-    const std::size_t index = Probe(alias, hash);
-    if (!slots_[index].generator) {
-        return false;
+    std::size_t index = 0;
+    if (mine.Holds(this, version_.load(std::memory_order_relaxed), alias)) {
+        index = mine.index;  // the version stands: still in that slot
+    } else {
+        lock.unlock();
+        const std::uint64_t hash = Hash(alias);
+        lock.lock();
+        if (count_ == 0) {
+            return false;
+        }
+        index = Probe(alias, hash);
+        if (!slots_[index].generator) {
+            return false;
+        }
     }
     std::shared_ptr<Generator> removed = Take(index);
+    version_.store(NextVersion(), std::memory_order_release);
+    if (mine.generator == removed.get()) {
+        ForgetAll(mine);  // its share must not keep it from the spares; not the last one
+    }
     Recycle(removed);
     lock.unlock();  // one that was not kept is released after the lock, outside it
     return true;
@@ -161,16 +231,30 @@ void GeneratorTable::Clear() {
         std::unique_lock lock(mutex_);
         removed.swap(slots_);
         count_ = 0;
+        version_.store(NextVersion(), std::memory_order_release);
     }
+    ForgetAll(Mine());
 }
 
-std::shared_ptr<Generator> GeneratorTable::Find(std::string_view alias) const {
+Generator* GeneratorTable::Find(std::string_view alias) const {
+    Remembered& mine = Mine();
+    if (mine.Holds(this, version_.load(std::memory_order_acquire), alias)) {
+        return mine.generator;
+    }
     const std::uint64_t hash = Hash(alias);
+    std::shared_ptr<Generator> previous;  // released after the lock
     std::shared_lock lock(mutex_);
     if (count_ == 0) {
         return nullptr;
     }
-    return slots_[Probe(alias, hash)].generator;
+    const std::size_t index = Probe(alias, hash);
+    if (!slots_[index].generator) {
+        return nullptr;
+    }
+    // Under the shared lock the version stands still.
+    previous = Remember(mine, this, version_.load(std::memory_order_relaxed), index,
+                        slots_[index].generator);
+    return mine.generator;
 }
 
 }  // namespace lib_noise_plugin

@@ -1,6 +1,7 @@
 // The noise plug-in's generators, keyed by the caller's alias.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,8 +24,7 @@ struct Generator {
 };
 
 /// Safe for concurrent use: lookups hold a shared_mutex shared, adds and removals
-/// exclusively. A generator found by Find stays alive while the caller holds it,
-/// even when it is removed meanwhile.
+/// exclusively.
 ///
 /// The system registers a generator for every evaluation and removes it right
 /// after, so the table is built for that churn: an open-addressing table (linear
@@ -32,6 +32,14 @@ struct Generator {
 /// that allocates nothing per entry, and a few removed generators that nobody holds
 /// any more are kept, emptied, for the next adds: their alias text and the graph's
 /// storage are reused.
+///
+/// Each generator is driven through several entries in a row by one thread (added,
+/// filled, evaluated, cleared, removed), so every thread remembers the generator it
+/// last added or found, with its slot and the table's version at that moment. The
+/// version changes with every add, removal and clear; while it stands, the
+/// remembered generator is still under its alias in that slot, and a lookup of the
+/// same alias takes it without the lock, the hash or the probe. What a thread
+/// remembers also holds the generator, so it is never recycled while remembered.
 class GeneratorTable {
 public:
     GeneratorTable();
@@ -46,8 +54,10 @@ public:
     bool Remove(std::string_view alias);
     /// Removes every generator.
     void Clear();
-    /// The generator under `alias`, or null.
-    std::shared_ptr<Generator> Find(std::string_view alias) const;
+    /// The generator under `alias`, or null. The calling thread remembers it (see
+    /// above), which holds it: valid, even if another thread removes it meanwhile,
+    /// until this thread's next call into the table.
+    Generator* Find(std::string_view alias) const;
 
     /// Removed generators kept for reuse, at most.
     static constexpr std::size_t kMaxSpare = 4;
@@ -70,6 +80,8 @@ private:
     bool Recycle(std::shared_ptr<Generator>& removed);
 
     mutable std::shared_mutex mutex_;
+    /// Renewed (under the exclusive lock) by every add, removal and clear; never 0.
+    std::atomic<std::uint64_t> version_;
     std::vector<Slot> slots_;  // a power of two in size, or empty
     std::size_t count_ = 0;
     std::vector<std::shared_ptr<Generator>> spare_;  // empty graphs nobody else holds

@@ -25,8 +25,8 @@ std::int32_t WithGenerator(const char* alias, Use&& use) noexcept {
         return 0;
     }
     try {
-        const auto generator = Table().Find(alias);
-        if (!generator) {
+        lib_noise_plugin::Generator* const generator = Table().Find(alias);  // held for this thread
+        if (generator == nullptr) {
             return 0;
         }
         std::lock_guard lock(generator->mutex);

@@ -660,4 +660,29 @@ TEST_F(LibNoisePluginTest, ConcurrentEvaluationsAndTableChangesKeepTheirOwnGener
     EXPECT_EQ(LibNoisePlugin::LiveGeneratorCount(), before);
 }
 
+// A thread's generator removed and added again by another thread between two of
+// the first thread's calls: the first thread then reaches the new, empty one.
+TEST_F(LibNoisePluginTest, AnAliasReplacedByAnotherThreadIsSeenReplaced) {
+    const std::string alias = "replaced";
+    Const constant;
+    constant.const_value = 0.25;
+    Point point{0.0, 0.0, 0.0, -1.0};
+    ASSERT_TRUE(LibNoisePlugin::AddGenerator(alias));
+    ASSERT_TRUE(LibNoisePlugin::AddModule(alias, &constant, nullptr, 0, nullptr, 0));
+    ASSERT_TRUE(LibNoisePlugin::GeneratePoints(alias, &point, 1));
+    EXPECT_EQ(point.height, 0.25);
+    std::thread([&] {
+        EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias));
+        EXPECT_TRUE(LibNoisePlugin::AddGenerator(alias));
+    }).join();
+    EXPECT_FALSE(LibNoisePlugin::GeneratePoints(alias, &point, 1)) << "the new one is empty";
+    constant.const_value = 0.5;
+    ASSERT_TRUE(LibNoisePlugin::AddModule(alias, &constant, nullptr, 0, nullptr, 0));
+    ASSERT_TRUE(LibNoisePlugin::GeneratePoints(alias, &point, 1));
+    EXPECT_EQ(point.height, 0.5);
+    std::thread([&] { EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias)); }).join();
+    EXPECT_FALSE(LibNoisePlugin::ClearModules(alias));
+    EXPECT_FALSE(LibNoisePlugin::RemoveGenerator(alias));
+}
+
 }  // namespace

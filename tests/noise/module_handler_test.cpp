@@ -136,6 +136,33 @@ TEST(ModuleHandler, GetModuleAnswersOnlyForTheWrappedKind) {
     EXPECT_EQ(kept_header->module_type, ModuleType::PERLIN);
 }
 
+TEST(ModuleHandler, APairIsMadeAsTwoInstantiatesInOrder) {
+    const auto before = NewModule();
+    std::shared_ptr<TranslatePoint> kept;
+    {
+        auto [perlin, translate] = ModuleHandler::InstantiatePair<Perlin, TranslatePoint>();
+        ASSERT_NE(perlin->GetModule<Perlin>(), nullptr);
+        EXPECT_EQ(perlin->GetModule<Perlin>()->octaves, 6);
+        EXPECT_EQ(perlin->GetModule()->id, before->id + 1) << "the first kind draws first";
+        EXPECT_EQ(translate->GetModule()->id, before->id + 2);
+        EXPECT_EQ(translate->GetModule<Perlin>(), nullptr);
+        EXPECT_EQ(translate->PeekModule<Perlin>(), nullptr);
+        EXPECT_EQ(translate->PeekModule<TranslatePoint>(),
+                  translate->GetModule<TranslatePoint>().get());
+        EXPECT_EQ(translate->PeekModule<Module>(), translate->GetModule().get());
+        // A description passed by reference links as its shared form does.
+        EXPECT_TRUE(translate->SetSourceModule(0, *perlin->PeekModule<Perlin>()));
+        EXPECT_FALSE(translate->SetSourceModule(0, perlin->GetModule())) << "the same link";
+        EXPECT_EQ(translate->GetSourceModulesAsArray(),
+                  std::vector<LinkedModule>{LinkedModule(0, before->id + 1)});
+        kept = translate->GetModule<TranslatePoint>();
+    }
+    // Both handlers gone: a description a user holds stays usable.
+    kept->x_translation = 1.5;
+    EXPECT_EQ(kept->header.module_type, ModuleType::TRANSLATEPOINT);
+    EXPECT_EQ(kept->x_translation, 1.5);
+}
+
 TEST(ModuleHandler, AbsentModulesAreCallerErrors) {
     const auto handler = ModuleHandler::Instantiate<Abs>();
     const std::shared_ptr<Module> none;
