@@ -26,7 +26,7 @@ namespace platform {
 
 // [life]
 
-Mesh::Mesh(std::string name) : name_(std::move(name)), sub_meshes_(1) {}
+Mesh::Mesh(std::string name) : name_(std::move(name)) {}
 
 Mesh::~Mesh() = default;
 
@@ -161,15 +161,17 @@ void Mesh::SetSubMeshCount(std::size_t count) {
         throw std::invalid_argument("Mesh.SetSubMeshCount: mesh '" + name_ +
                                     "' needs at least one sub-mesh");
     }
-    sub_meshes_.resize(count);
+    // A new mesh's one empty sub-mesh has no storage yet and needs none for a count of 1.
+    if (count != 1 || !sub_meshes_.empty())
+        sub_meshes_.resize(count);
     Touch();
 }
 
 void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const {
-    if (sub_mesh >= sub_meshes_.size()) {
+    if (sub_mesh >= GetSubMeshCount()) {
         throw std::out_of_range("Mesh.SetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
-                                std::to_string(sub_meshes_.size()) + ")");
+                                std::to_string(GetSubMeshCount()) + ")");
     }
     if (triangles.size() % 3 != 0) {
         throw std::invalid_argument("Mesh.SetTriangles: " + std::to_string(triangles.size()) +
@@ -187,21 +189,29 @@ void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_
 
 void Mesh::SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) {
     CheckTriangles(triangles, sub_mesh);
+    if (sub_meshes_.empty())
+        sub_meshes_.resize(1);
     sub_meshes_[sub_mesh] = triangles;
     Touch();
 }
 
 void Mesh::SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh) {
     CheckTriangles(triangles, sub_mesh);
+    if (sub_meshes_.empty())
+        sub_meshes_.resize(1);
     sub_meshes_[sub_mesh] = std::move(triangles);
     Touch();
 }
 
 const std::vector<std::int32_t>& Mesh::GetTriangles(std::size_t sub_mesh) const {
-    if (sub_mesh >= sub_meshes_.size()) {
+    if (sub_mesh >= GetSubMeshCount()) {
         throw std::out_of_range("Mesh.GetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
-                                std::to_string(sub_meshes_.size()) + ")");
+                                std::to_string(GetSubMeshCount()) + ")");
+    }
+    if (sub_meshes_.empty()) {
+        static const std::vector<std::int32_t> none;
+        return none;
     }
     return sub_meshes_[sub_mesh];
 }
@@ -218,7 +228,7 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
-    sub_meshes_.assign(1, {});
+    sub_meshes_.clear();
     bounds_ = {};
     Touch();
 }
@@ -237,11 +247,11 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
                                      " is none or destroyed");
         }
         if (entries[k].sub_mesh_index < 0 ||
-            static_cast<std::size_t>(entries[k].sub_mesh_index) >= source->sub_meshes_.size()) {
+            static_cast<std::size_t>(entries[k].sub_mesh_index) >= source->GetSubMeshCount()) {
             throw std::out_of_range(
                 "Mesh.CombineMeshes: entry " + std::to_string(k) + " asks for sub-mesh " +
                 std::to_string(entries[k].sub_mesh_index) + " of mesh '" + source->name_ +
-                "', which has " + std::to_string(source->sub_meshes_.size()));
+                "', which has " + std::to_string(source->GetSubMeshCount()));
         }
         any_normals = any_normals || !source->normals_.empty();
         any_uv = any_uv || !source->uv_.empty();
@@ -269,9 +279,6 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         // Live, as checked above: nothing in between destroys meshes.
         const Mesh& source = *entries[k].mesh.Get();
         const Matrix4x4& transform = entries[k].transform;
-        // Normals follow the inverse transpose, needed only when transforms apply.
-        const Matrix4x4 normal_matrix =
-            use_transforms ? transform.Inverse().Transpose() : Matrix4x4::Identity();
         const std::size_t base = vertices.size();
         if (use_transforms) {
             for (const Vector3& v : source.vertices_)
@@ -281,6 +288,8 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         }
         if (!source.normals_.empty()) {
             if (use_transforms) {
+                // Normals follow the inverse transpose.
+                const Matrix4x4 normal_matrix = transform.Inverse().Transpose();
                 for (const Vector3& n : source.normals_)
                     normals.push_back(normal_matrix.MultiplyVector(n).Normalized());
             } else {
@@ -295,7 +304,8 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
             uv.resize(vertices.size());
         }
         std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
-        const std::vector<std::int32_t>& indices = source.sub_meshes_[entries[k].sub_mesh_index];
+        const std::vector<std::int32_t>& indices =
+            source.GetTriangles(static_cast<std::size_t>(entries[k].sub_mesh_index));
         const std::size_t at = target.size();
         target.resize(at + indices.size());
         std::transform(indices.begin(), indices.end(),
@@ -422,24 +432,41 @@ void Mesh::Optimize() {
     if (!reorders_triangles && UsesVerticesInFirstUseOrder(sub_meshes_))
         return;  // nothing would change
     // All scratch space is had before anything changes, so a failure leaves the mesh as it was.
-    Scratch<unsigned int, kInlineIndices> all(index_count);
+    Scratch<unsigned int, kInlineIndices> all(reorders_triangles ? index_count : 0);
     Scratch<unsigned int, kInlineVertices> remap(vertex_count);
     static_assert(sizeof(Vector3) >= sizeof(Vector2));
     Scratch<std::byte, kInlineVertices * sizeof(Vector3)> channel(vertex_count * sizeof(Vector3));
-    std::size_t start = 0;
-    for (const auto& sub_mesh : sub_meshes_) {
-        unsigned int* range = all.Data() + start;
-        std::copy(sub_mesh.begin(), sub_mesh.end(), range);
-        if (sub_mesh.size() > kModelledCacheVertices) {
-            // Reorders triangles only; each triangle keeps its corners in order, so winding
-            // stays. The optimiser reads its input while it writes, so it gets a copy.
-            const std::vector<unsigned int> original(range, range + sub_mesh.size());
-            meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
+    std::size_t next = 0;
+    if (reorders_triangles) {
+        std::size_t start = 0;
+        for (const auto& sub_mesh : sub_meshes_) {
+            unsigned int* range = all.Data() + start;
+            std::copy(sub_mesh.begin(), sub_mesh.end(), range);
+            if (sub_mesh.size() > kModelledCacheVertices) {
+                // Reorders triangles only; each triangle keeps its corners in order, so
+                // winding stays. The optimiser reads its input while it writes, so it gets
+                // a copy.
+                const std::vector<unsigned int> original(range, range + sub_mesh.size());
+                meshopt_optimizeVertexCache(range, original.data(), original.size(),
+                                            vertex_count);
+            }
+            start += sub_mesh.size();
         }
-        start += sub_mesh.size();
+        next = meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count,
+                                                vertex_count);
+    } else {
+        // The triangles keep their order, so the fetch order is simply the order in which
+        // the indices first use each vertex (what meshopt_optimizeVertexFetchRemap
+        // computes); numbering them here spares small meshes the copy of their indices.
+        std::fill_n(remap.Data(), vertex_count, ~0u);
+        for (const auto& sub_mesh : sub_meshes_) {
+            for (std::int32_t index : sub_mesh) {
+                unsigned int& slot = remap.Data()[index];
+                if (slot == ~0u)
+                    slot = static_cast<unsigned int>(next++);
+            }
+        }
     }
-    std::size_t next =
-        meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count, vertex_count);
     // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
     bool moves_vertices = false;
     for (std::size_t i = 0; i < vertex_count; ++i) {
@@ -455,8 +482,11 @@ void Mesh::Optimize() {
     }
     std::size_t at = 0;
     for (auto& sub_mesh : sub_meshes_) {
-        for (std::int32_t& index : sub_mesh)
-            index = static_cast<std::int32_t>(remap.Data()[all.Data()[at++]]);
+        for (std::int32_t& index : sub_mesh) {
+            const unsigned int old_index =
+                reorders_triangles ? all.Data()[at++] : static_cast<unsigned int>(index);
+            index = static_cast<std::int32_t>(remap.Data()[old_index]);
+        }
     }
     Touch();
 }

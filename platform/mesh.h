@@ -80,7 +80,7 @@ public:
     // Sub-meshes.
     /// Resizes the sub-mesh list (new ones are empty). At least 1.
     void SetSubMeshCount(std::size_t count);
-    std::size_t GetSubMeshCount() const { return sub_meshes_.size(); }
+    std::size_t GetSubMeshCount() const { return sub_meshes_.empty() ? 1 : sub_meshes_.size(); }
     /// Sets the index list of one sub-mesh: a multiple of 3 indices, each in
     /// [0, vertex count). std::out_of_range for a missing sub-mesh.
     void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
@@ -135,6 +135,8 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
+    // Empty stands for the one empty sub-mesh of a new or cleared mesh, which so needs
+    // no storage.
     std::vector<std::vector<std::int32_t>> sub_meshes_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
