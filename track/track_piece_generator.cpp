@@ -64,12 +64,16 @@ float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, const char
         ->GetValue();
 }
 
-PXMesh& FaceOf(const std::shared_ptr<PXMesh>& face, const char* name) {
+[[noreturn]] void ThrowMissingFace(const std::shared_ptr<PXMesh>& face, const char* name) {
     if (!face) {
         throw vexaPLY::MissingObjectError(std::string(kWhere) + "the block has no " + name);
     }
-    if (!face->vertices) {
-        throw vexaPLY::MissingObjectError(std::string(kWhere) + "the " + name + " has no vertices");
+    throw vexaPLY::MissingObjectError(std::string(kWhere) + "the " + name + " has no vertices");
+}
+
+inline PXMesh& FaceOf(const std::shared_ptr<PXMesh>& face, const char* name) {
+    if (!face || !face->vertices) {
+        ThrowMissingFace(face, name);
     }
     return *face;
 }
@@ -79,16 +83,29 @@ std::string Text(Vector3 v) {
            ")";
 }
 
+[[noreturn]] void ThrowNoVertexAt(const char* face_name, Vector3 find) {
+    throw vexaPLY::IndexError(std::string(kWhere) + "the " + face_name + " has no vertex at " +
+                              Text(find) + " (index -1)");
+}
+
 // One row of a corner table: the first vertex of `face` equal to `find` becomes `value`.
-void MoveCorner(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
-                const char* face_name, Vector3 find, Vector3 value) {
+inline void MoveCorner(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
+                       const char* face_name, Vector3 find, Vector3 value) {
     std::vector<Vector3>& vertices = *FaceOf(face, face_name).vertices;
     const std::int32_t index = generator.FindPointIndexInArray(find, vertices);
     if (index < 0) {
-        throw vexaPLY::IndexError(std::string(kWhere) + "the " + face_name + " has no vertex at " +
-                                  Text(find) + " (index -1)");
+        ThrowNoVertexAt(face_name, find);
     }
     vertices[static_cast<std::size_t>(index)] = value;
+}
+
+// The four front (or back) corners of a block turned about `pivot` by one rotation:
+// what RotatePointAroundPivot gives for each, with the rotation made once.
+void RotateCornersAroundPivot(Vector3 (&corners)[4], Vector3 pivot, Vector3 angles) {
+    const platform::Quaternion rotation = platform::Quaternion::Euler(angles);
+    for (Vector3& corner : corners) {
+        corner = rotation * (corner - pivot) + pivot;
+    }
 }
 
 // Sets the world rotation of `transform` to `rotation` made unit, through the
@@ -148,8 +165,13 @@ std::int32_t TrackPieceGenerator::FindPointIndexInArray(Vector3 point,
 // [piece stage]
 
 void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto piece =
-        vexaPLY::CastObject<TrackPiece>(resource, std::string(kWhere) + "the resource");
+    // The failure message is only put together when the cast fails.
+    std::shared_ptr<TrackPiece> piece;
+    if (auto* cast = dynamic_cast<TrackPiece*>(resource.get())) {
+        piece = std::shared_ptr<TrackPiece>(resource, cast);
+    } else {
+        piece = vexaPLY::CastObject<TrackPiece>(resource, std::string(kWhere) + "the resource");
+    }
 
     const auto seeds = vexaPLY::Create<SeedGenerator>();
     seeds->SetSeed(piece->GetSeed());
@@ -200,10 +222,13 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                        block.front_upper_right) /
                       4.0f;
 
-    Vector3 br = RotatePointAroundPivot(block.front_bottom_right, c, r1);
-    Vector3 bl = RotatePointAroundPivot(block.front_bottom_left, c, r1);
-    Vector3 ur = RotatePointAroundPivot(block.front_upper_right, c, r1);
-    Vector3 ul = RotatePointAroundPivot(block.front_upper_left, c, r1);
+    Vector3 turned[4] = {block.front_bottom_right, block.front_bottom_left,
+                         block.front_upper_right, block.front_upper_left};
+    RotateCornersAroundPivot(turned, c, r1);
+    Vector3 br = turned[0];
+    Vector3 bl = turned[1];
+    Vector3 ur = turned[2];
+    Vector3 ul = turned[3];
 
     // Side cut: each bottom and upper edge meets the side planes x = ±w/2.
     const Vector3 right_plane(0.5f * w, 0.0f, 0.0f);
@@ -230,10 +255,12 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                           Vector3::Down(), upper_plane);
 
     const Vector3 r2(0.0f, 0.0f, a_tilt - 90.0f);
-    br = RotatePointAroundPivot(br, c, r2);
-    bl = RotatePointAroundPivot(bl, c, r2);
-    ur = RotatePointAroundPivot(ur, c, r2);
-    ul = RotatePointAroundPivot(ul, c, r2);
+    Vector3 banked[4] = {br, bl, ur, ul};
+    RotateCornersAroundPivot(banked, c, r2);
+    br = banked[0];
+    bl = banked[1];
+    ur = banked[2];
+    ul = banked[3];
 
     MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_left, ul);
     MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_right, ur);
