@@ -161,9 +161,7 @@ void Mesh::SetSubMeshCount(std::size_t count) {
         throw std::invalid_argument("Mesh.SetSubMeshCount: mesh '" + name_ +
                                     "' needs at least one sub-mesh");
     }
-    // A new mesh's one empty sub-mesh has no storage yet and needs none for a count of 1.
-    if (count != 1 || !sub_meshes_.empty())
-        sub_meshes_.resize(count);
+    sub_meshes_.resize(count);
     Touch();
 }
 
@@ -189,16 +187,12 @@ void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_
 
 void Mesh::SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) {
     CheckTriangles(triangles, sub_mesh);
-    if (sub_meshes_.empty())
-        sub_meshes_.resize(1);
     sub_meshes_[sub_mesh] = triangles;
     Touch();
 }
 
 void Mesh::SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh) {
     CheckTriangles(triangles, sub_mesh);
-    if (sub_meshes_.empty())
-        sub_meshes_.resize(1);
     sub_meshes_[sub_mesh] = std::move(triangles);
     Touch();
 }
@@ -208,10 +202,6 @@ const std::vector<std::int32_t>& Mesh::GetTriangles(std::size_t sub_mesh) const 
         throw std::out_of_range("Mesh.GetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
                                 std::to_string(GetSubMeshCount()) + ")");
-    }
-    if (sub_meshes_.empty()) {
-        static const std::vector<std::int32_t> none;
-        return none;
     }
     return sub_meshes_[sub_mesh];
 }
@@ -228,7 +218,7 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
-    sub_meshes_.clear();
+    sub_meshes_ = SubMeshList();
     bounds_ = {};
     Touch();
 }
@@ -273,8 +263,8 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     if (any_uv) {
         uv.reserve(total_vertices);
     }
-    std::vector<std::vector<std::int32_t>> sub_meshes(
-        merge_sub_meshes ? 1 : std::max<std::size_t>(1, entries.size()));
+    SubMeshList sub_meshes;
+    sub_meshes.resize(merge_sub_meshes ? 1 : entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
         // Live, as checked above: nothing in between destroys meshes.
         const Mesh& source = *entries[k].mesh.Get();
@@ -399,7 +389,8 @@ void PermuteChannel(std::vector<Element>& channel, const unsigned int* remap, st
 // then numbering the vertices by first use, with the unused ones after, keeps
 // every vertex where it is. While that holds, the vertices met so far are exactly
 // 0 .. next-1, so an index is either one of them or the first use of `next`.
-bool UsesVerticesInFirstUseOrder(const std::vector<std::vector<std::int32_t>>& sub_meshes) {
+template <class SubMeshes>
+bool UsesVerticesInFirstUseOrder(const SubMeshes& sub_meshes) {
     std::int32_t next = 0;
     for (const auto& sub_mesh : sub_meshes) {
         for (std::int32_t index : sub_mesh) {

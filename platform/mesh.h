@@ -80,7 +80,7 @@ public:
     // Sub-meshes.
     /// Resizes the sub-mesh list (new ones are empty). At least 1.
     void SetSubMeshCount(std::size_t count);
-    std::size_t GetSubMeshCount() const { return sub_meshes_.empty() ? 1 : sub_meshes_.size(); }
+    std::size_t GetSubMeshCount() const { return sub_meshes_.size(); }
     /// Sets the index list of one sub-mesh: a multiple of 3 indices, each in
     /// [0, vertex count). std::out_of_range for a missing sub-mesh.
     void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
@@ -135,9 +135,42 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
-    // Empty stands for the one empty sub-mesh of a new or cleared mesh, which so needs
-    // no storage.
-    std::vector<std::vector<std::int32_t>> sub_meshes_;
+    // The sub-meshes' index lists, at least one. Most meshes have exactly one, so the
+    // first lives inline and only further ones take storage of their own.
+    class SubMeshList {
+    public:
+        using Indices = std::vector<std::int32_t>;
+        std::size_t size() const { return 1 + rest_.size(); }
+        /// Keeps the first `count` lists (at least 1), adding empty ones.
+        void resize(std::size_t count) { rest_.resize(count > 1 ? count - 1 : 0); }
+        Indices& operator[](std::size_t k) { return k == 0 ? first_ : rest_[k - 1]; }
+        const Indices& operator[](std::size_t k) const { return k == 0 ? first_ : rest_[k - 1]; }
+
+        template <class List, class Value>
+        class Iterator {
+        public:
+            Iterator(List& list, std::size_t at) : list_(&list), at_(at) {}
+            Value& operator*() const { return (*list_)[at_]; }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+        private:
+            List* list_;
+            std::size_t at_;
+        };
+        Iterator<SubMeshList, Indices> begin() { return {*this, 0}; }
+        Iterator<SubMeshList, Indices> end() { return {*this, size()}; }
+        Iterator<const SubMeshList, const Indices> begin() const { return {*this, 0}; }
+        Iterator<const SubMeshList, const Indices> end() const { return {*this, size()}; }
+
+    private:
+        Indices first_;
+        std::vector<Indices> rest_;
+    };
+    SubMeshList sub_meshes_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
     std::uint64_t owner_scene_ = 0;  // set for private copies that end with their scene
