@@ -438,13 +438,12 @@ void Mesh::Optimize() {
                 // winding stays. The optimiser reads its input while it writes, so it gets
                 // a copy.
                 const std::vector<unsigned int> original(range, range + sub_mesh.size());
-                meshopt_optimizeVertexCache(range, original.data(), original.size(),
-                                            vertex_count);
+                meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
             }
             start += sub_mesh.size();
         }
-        next = meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count,
-                                                vertex_count);
+        next =
+            meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count, vertex_count);
     } else {
         // The triangles keep their order, so the fetch order is simply the order in which
         // the indices first use each vertex (what meshopt_optimizeVertexFetchRemap

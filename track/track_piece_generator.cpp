@@ -222,8 +222,8 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                        block.front_upper_right) /
                       4.0f;
 
-    Vector3 turned[4] = {block.front_bottom_right, block.front_bottom_left,
-                         block.front_upper_right, block.front_upper_left};
+    Vector3 turned[4] = {block.front_bottom_right, block.front_bottom_left, block.front_upper_right,
+                         block.front_upper_left};
     RotateCornersAroundPivot(turned, c, r1);
     Vector3 br = turned[0];
     Vector3 bl = turned[1];
