@@ -39,22 +39,8 @@ PhysicsWorld& Physics::GetActiveWorld() {
     return GetWorld(engine_.GetSceneManager().GetActiveScene());
 }
 
-bool Physics::IsPhysical(const Component& component) {
-    // A type's type_info object stands for it alone; should a type have two, each
-    // gets its own entry with the same answer.
-    const std::type_info* type = &typeid(component);
-    for (const auto& [known, physical] : physical_types_) {
-        if (known == type)
-            return physical;
-    }
-    const bool physical = dynamic_cast<const Collider*>(&component) != nullptr ||
-                          dynamic_cast<const Rigidbody*>(&component) != nullptr;
-    physical_types_.emplace_back(type, physical);
-    return physical;
-}
-
 void Physics::Track(Component& component) {
-    if (!IsPhysical(component))
+    if (!component.IsPhysicsPart())
         return;
     const Scene& scene = component.GetGameObject().GetScene();
     GetWorld(scene).Add(component, next_serial_++);
