@@ -165,7 +165,8 @@ void Mesh::SetSubMeshCount(std::size_t count) {
     Touch();
 }
 
-void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const {
+void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh,
+                          std::size_t vertex_count) const {
     if (sub_mesh >= GetSubMeshCount()) {
         throw std::out_of_range("Mesh.SetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
@@ -176,24 +177,40 @@ void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_
                                     " indices for mesh '" + name_ + "' are not whole triangles");
     }
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertices_.size()) {
+        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertex_count) {
             throw std::out_of_range("Mesh.SetTriangles: index " + std::to_string(i) + " (" +
                                     std::to_string(triangles[i]) + ") of mesh '" + name_ +
-                                    "' is outside its " + std::to_string(vertices_.size()) +
+                                    "' is outside its " + std::to_string(vertex_count) +
                                     " vertices");
         }
     }
 }
 
 void Mesh::SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) {
-    CheckTriangles(triangles, sub_mesh);
+    CheckTriangles(triangles, sub_mesh, vertices_.size());
     sub_meshes_[sub_mesh] = triangles;
     Touch();
 }
 
 void Mesh::SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh) {
-    CheckTriangles(triangles, sub_mesh);
+    CheckTriangles(triangles, sub_mesh, vertices_.size());
     sub_meshes_[sub_mesh] = std::move(triangles);
+    Touch();
+}
+
+void Mesh::SetGeometry(std::vector<Vector3>&& vertices, std::vector<Vector2>&& uv,
+                       std::vector<std::int32_t>&& triangles, std::vector<Vector3>&& normals) {
+    // The checks of the four setters in their order, each against the new vertex count.
+    CheckVertices(vertices);
+    RequireVertexCount(uv.size(), vertices.size(), "SetUv", name_);
+    RequireFiniteValues(uv, "SetUv", name_);
+    CheckTriangles(triangles, 0, vertices.size());
+    RequireVertexCount(normals.size(), vertices.size(), "SetNormals", name_);
+    RequireFiniteValues(normals, "SetNormals", name_);
+    vertices_ = std::move(vertices);
+    uv_ = std::move(uv);
+    sub_meshes_[0] = std::move(triangles);
+    normals_ = std::move(normals);
     Touch();
 }
 

@@ -86,6 +86,12 @@ public:
     void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
     void SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh = 0);
     const std::vector<std::int32_t>& GetTriangles(std::size_t sub_mesh = 0) const;
+    /// Sets positions, the texture coordinates (empty: none), the triangles of sub-mesh 0
+    /// and the normals (empty: none) in one step, taking the arrays' storage: the same as
+    /// SetVertices, SetUv, SetTriangles(…, 0) and SetNormals one after another, with the
+    /// same checks and failures, except that a failure changes nothing and takes nothing.
+    void SetGeometry(std::vector<Vector3>&& vertices, std::vector<Vector2>&& uv,
+                     std::vector<std::int32_t>&& triangles, std::vector<Vector3>&& normals);
     /// All sub-meshes' indices, in sub-mesh order.
     std::vector<std::int32_t> GetAllTriangles() const;
 
@@ -127,7 +133,8 @@ private:
     void CheckVertices(const std::vector<Vector3>& vertices) const;
     void CheckNormals(const std::vector<Vector3>& normals) const;
     void CheckUv(const std::vector<Vector2>& uv) const;
-    void CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const;
+    void CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh,
+                        std::size_t vertex_count) const;
     // Normals and uv no longer match a new vertex count.
     void DropChannelsUnlessCount(std::size_t vertex_count);
 
