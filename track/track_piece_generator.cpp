@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/errors.h"
@@ -47,6 +49,11 @@ template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias,
                                  const char* whose) {
     std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
+    // The artifact is nearly always of exactly the kind asked for; comparing the types
+    // answers that without the cast's walk through the class hierarchy.
+    if (vexaPLY::vPAbstract* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
+        return std::static_pointer_cast<Kind>(std::move(found));
+    }
     if (auto* cast = dynamic_cast<Kind*>(found.get())) {
         return std::shared_ptr<Kind>(std::move(found), cast);
     }
@@ -54,13 +61,13 @@ std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* a
         found, std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
 }
 
-float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias) {
-    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
-    if (const auto* value = dynamic_cast<const Float*>(found.get())) {
+float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, std::string_view alias) {
+    if (const Float* value = vexaPLY::ParameterKind<Float>(artifact.PeekParameter(alias))) {
         return value->GetValue();
     }
-    return vexaPLY::CastObject<Float>(
-               found, std::string(kWhere) + "parameter \"" + alias + "\" of \"" + owner + "\"")
+    return vexaPLY::CastObject<Float>(artifact.SelectParameter(alias),
+                                      std::string(kWhere) + "parameter \"" + std::string(alias) +
+                                          "\" of \"" + owner + "\"")
         ->GetValue();
 }
 
