@@ -247,6 +247,7 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     bool any_normals = false;
     bool any_uv = false;
     std::size_t total_vertices = 0;
+    std::size_t total_indices = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Mesh* source = entries[k].mesh.Get();
         if (source == nullptr) {
@@ -263,6 +264,8 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
         any_normals = any_normals || !source->normals_.empty();
         any_uv = any_uv || !source->uv_.empty();
         total_vertices += source->vertices_.size();
+        total_indices +=
+            source->GetTriangles(static_cast<std::size_t>(entries[k].sub_mesh_index)).size();
     }
 
     if (total_vertices > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -270,56 +273,50 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     }
 
     // Built aside, so that an entry may be this mesh itself; every channel is sized
-    // once for the whole result.
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector2> uv;
-    vertices.reserve(total_vertices);
-    if (any_normals) {
-        normals.reserve(total_vertices);
-    }
-    if (any_uv) {
-        uv.reserve(total_vertices);
-    }
+    // once for the whole result and filled in place.
+    std::vector<Vector3> vertices(total_vertices);
+    std::vector<Vector3> normals(any_normals ? total_vertices : 0);
+    std::vector<Vector2> uv(any_uv ? total_vertices : 0);
     SubMeshList sub_meshes;
     sub_meshes.resize(merge_sub_meshes ? 1 : entries.size());
+    if (merge_sub_meshes) {
+        sub_meshes[0].reserve(total_indices);
+    }
+    std::size_t base = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         // Live, as checked above: nothing in between destroys meshes.
         const Mesh& source = *entries[k].mesh.Get();
-        const Matrix4x4& transform = entries[k].transform;
-        const std::size_t base = vertices.size();
+        const std::size_t count = source.vertices_.size();
+        const auto at = static_cast<std::ptrdiff_t>(base);
         if (use_transforms) {
-            for (const Vector3& v : source.vertices_)
-                vertices.push_back(transform.MultiplyPoint3x4(v));
-        } else {
-            vertices.insert(vertices.end(), source.vertices_.begin(), source.vertices_.end());
-        }
-        if (!source.normals_.empty()) {
-            if (use_transforms) {
+            const Matrix4x4& transform = entries[k].transform;
+            for (std::size_t i = 0; i < count; ++i)
+                vertices[base + i] = transform.MultiplyPoint3x4(source.vertices_[i]);
+            if (!source.normals_.empty()) {
                 // Normals follow the inverse transpose.
                 const Matrix4x4 normal_matrix = transform.Inverse().Transpose();
-                for (const Vector3& n : source.normals_)
-                    normals.push_back(normal_matrix.MultiplyVector(n).Normalized());
-            } else {
-                normals.insert(normals.end(), source.normals_.begin(), source.normals_.end());
+                for (std::size_t i = 0; i < count; ++i)
+                    normals[base + i] =
+                        normal_matrix.MultiplyVector(source.normals_[i]).Normalized();
             }
-        } else if (any_normals) {
-            normals.resize(vertices.size());
+        } else {
+            std::copy(source.vertices_.begin(), source.vertices_.end(), vertices.begin() + at);
+            if (!source.normals_.empty())
+                std::copy(source.normals_.begin(), source.normals_.end(), normals.begin() + at);
         }
-        if (!source.uv_.empty()) {
-            uv.insert(uv.end(), source.uv_.begin(), source.uv_.end());
-        } else if (any_uv) {
-            uv.resize(vertices.size());
-        }
+        // A channel an entry lacks stays zero in its range.
+        if (!source.uv_.empty())
+            std::copy(source.uv_.begin(), source.uv_.end(), uv.begin() + at);
         std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
         const std::vector<std::int32_t>& indices =
             source.GetTriangles(static_cast<std::size_t>(entries[k].sub_mesh_index));
-        const std::size_t at = target.size();
-        target.resize(at + indices.size());
-        std::transform(indices.begin(), indices.end(),
-                       target.begin() + static_cast<std::ptrdiff_t>(at),
-                       [offset = static_cast<std::int32_t>(base)](std::int32_t index) {
-                           return index + offset;
-                       });
+        if (!merge_sub_meshes) {
+            target.reserve(indices.size());
+        }
+        const auto offset = static_cast<std::int32_t>(base);
+        for (std::int32_t index : indices)
+            target.push_back(index + offset);
+        base += count;
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
