@@ -159,15 +159,6 @@ Vector3 TrackPieceGenerator::SetVectorLength(Vector3 vector, float size) {
     return vector.Normalized() * size;
 }
 
-std::int32_t TrackPieceGenerator::FindPointIndexInArray(Vector3 point,
-                                                        const std::vector<Vector3>& points) const {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (points[i] == point) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return -1;
-}
 
 // [piece stage]
 
