@@ -394,9 +394,10 @@ void PermuteChannel(std::vector<Element>& channel, const unsigned int* remap, st
     const std::size_t count = channel.size();
     if (count == 0)
         return;  // an absent channel
-    std::memcpy(scratch, channel.data(), count * sizeof(Element));
+    Element* const data = channel.data();
+    std::memcpy(scratch, data, count * sizeof(Element));
     for (std::size_t i = 0; i < count; ++i)
-        std::memcpy(&channel[remap[i]], scratch + i * sizeof(Element), sizeof(Element));
+        std::memcpy(data + remap[i], scratch + i * sizeof(Element), sizeof(Element));
 }
 
 // Whether the indices, read in order, meet the vertices in the order 0, 1, 2, ...:
@@ -441,11 +442,15 @@ void Mesh::Optimize() {
     Scratch<unsigned int, kInlineVertices> remap(vertex_count);
     static_assert(sizeof(Vector3) >= sizeof(Vector2));
     Scratch<std::byte, kInlineVertices * sizeof(Vector3)> channel(vertex_count * sizeof(Vector3));
+    // The buffers' addresses, taken once: the loops below would otherwise ask for
+    // them again on every step.
+    unsigned int* const order = all.Data();
+    unsigned int* const numbers = remap.Data();
     std::size_t next = 0;
     if (reorders_triangles) {
         std::size_t start = 0;
         for (const auto& sub_mesh : sub_meshes_) {
-            unsigned int* range = all.Data() + start;
+            unsigned int* range = order + start;
             std::copy(sub_mesh.begin(), sub_mesh.end(), range);
             if (sub_mesh.size() > kModelledCacheVertices) {
                 // Reorders triangles only; each triangle keeps its corners in order, so
@@ -456,16 +461,15 @@ void Mesh::Optimize() {
             }
             start += sub_mesh.size();
         }
-        next =
-            meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count, vertex_count);
+        next = meshopt_optimizeVertexFetchRemap(numbers, order, index_count, vertex_count);
     } else {
         // The triangles keep their order, so the fetch order is simply the order in which
         // the indices first use each vertex (what meshopt_optimizeVertexFetchRemap
         // computes); numbering them here spares small meshes the copy of their indices.
-        std::fill_n(remap.Data(), vertex_count, ~0u);
+        std::fill_n(numbers, vertex_count, ~0u);
         for (const auto& sub_mesh : sub_meshes_) {
             for (std::int32_t index : sub_mesh) {
-                unsigned int& slot = remap.Data()[index];
+                unsigned int& slot = numbers[index];
                 if (slot == ~0u)
                     slot = static_cast<unsigned int>(next++);
             }
@@ -474,22 +478,23 @@ void Mesh::Optimize() {
     // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
     bool moves_vertices = false;
     for (std::size_t i = 0; i < vertex_count; ++i) {
-        if (remap.Data()[i] == ~0u)
-            remap.Data()[i] = static_cast<unsigned int>(next++);
-        moves_vertices = moves_vertices || remap.Data()[i] != i;
+        if (numbers[i] == ~0u)
+            numbers[i] = static_cast<unsigned int>(next++);
+        moves_vertices = moves_vertices || numbers[i] != i;
     }
     // Without a cache reorder the vertices move: the first-use check above said so.
     if (moves_vertices) {
-        PermuteChannel(vertices_, remap.Data(), channel.Data());
-        PermuteChannel(normals_, remap.Data(), channel.Data());
-        PermuteChannel(uv_, remap.Data(), channel.Data());
+        std::byte* const scratch = channel.Data();
+        PermuteChannel(vertices_, numbers, scratch);
+        PermuteChannel(normals_, numbers, scratch);
+        PermuteChannel(uv_, numbers, scratch);
     }
     std::size_t at = 0;
     for (auto& sub_mesh : sub_meshes_) {
         for (std::int32_t& index : sub_mesh) {
             const unsigned int old_index =
-                reorders_triangles ? all.Data()[at++] : static_cast<unsigned int>(index);
-            index = static_cast<std::int32_t>(remap.Data()[old_index]);
+                reorders_triangles ? order[at++] : static_cast<unsigned int>(index);
+            index = static_cast<std::int32_t>(numbers[old_index]);
         }
     }
     Touch();
