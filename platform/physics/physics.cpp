@@ -42,9 +42,7 @@ PhysicsWorld& Physics::GetActiveWorld() {
 void Physics::Track(Component& component) {
     if (!component.IsPhysicsPart())
         return;
-    const Scene& scene = component.GetGameObject().GetScene();
-    GetWorld(scene).Add(component, next_serial_++);
-    scene_of_[&component] = scene.GetId();
+    GetWorld(component.GetGameObject().GetScene()).Add(component, next_serial_++);
 }
 
 void Physics::OnComponentAdded(Component& component) {
@@ -52,13 +50,14 @@ void Physics::OnComponentAdded(Component& component) {
 }
 
 void Physics::OnComponentDestroyed(Component& component) {
-    auto it = scene_of_.find(&component);
-    if (it == scene_of_.end())
+    if (!component.IsPhysicsPart())
         return;
-    if (auto world = worlds_.find(it->second); world != worlds_.end()) {
-        world->second->Remove(component);
+    // A part lives in the world of its scene only, and the worlds are few (the active
+    // scene's and those loading or just ended): asking each is cheaper than keeping a
+    // table of who lives where; a world that does not hold it ignores it.
+    for (auto& [scene, world] : worlds_) {
+        world->Remove(component);
     }
-    scene_of_.erase(it);
 }
 
 void Physics::PhysicsStep(Engine& engine, float step) {

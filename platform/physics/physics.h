@@ -63,7 +63,6 @@ private:
     Engine& engine_;
     std::uint64_t next_serial_ = 1;
     std::map<std::uint64_t, std::unique_ptr<PhysicsWorld>> worlds_;  // by scene id
-    std::unordered_map<const Component*, std::uint64_t> scene_of_;
     std::vector<TriggerEvent> events_;
 };
 
