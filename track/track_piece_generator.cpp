@@ -95,15 +95,25 @@ std::string Text(Vector3 v) {
                               Text(find) + " (index -1)");
 }
 
-// One row of a corner table: the first vertex of `face` equal to `find` becomes `value`.
-inline void MoveCorner(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
-                       const char* face_name, Vector3 find, Vector3 value) {
+// One row of a corner table: the first vertex equal to `find` becomes `value`.
+struct CornerMove {
+    Vector3 find;
+    Vector3 value;
+};
+
+// The rows of a corner table that concern one face, in table order: each row finds
+// its vertex among the face's vertices as the rows before it left them.
+template <std::size_t kRows>
+void MoveCorners(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
+                 const char* face_name, const CornerMove (&rows)[kRows]) {
     std::vector<Vector3>& vertices = *FaceOf(face, face_name).vertices;
-    const std::int32_t index = generator.FindPointIndexInArray(find, vertices);
-    if (index < 0) {
-        ThrowNoVertexAt(face_name, find);
+    for (const CornerMove& row : rows) {
+        const std::int32_t index = generator.FindPointIndexInArray(row.find, vertices);
+        if (index < 0) {
+            ThrowNoVertexAt(face_name, row.find);
+        }
+        vertices[static_cast<std::size_t>(index)] = row.value;
     }
-    vertices[static_cast<std::size_t>(index)] = value;
 }
 
 // The four front (or back) corners of a block turned about `pivot` by one rotation:
@@ -158,7 +168,6 @@ bool TrackPieceGenerator::LinePlaneIntersection(Vector3& intersection, Vector3 l
 Vector3 TrackPieceGenerator::SetVectorLength(Vector3 vector, float size) {
     return vector.Normalized() * size;
 }
-
 
 // [piece stage]
 
@@ -260,21 +269,22 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
     ur = banked[2];
     ul = banked[3];
 
-    MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_left, ul);
-    MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_right, ur);
-    MoveCorner(*this, block.bottom_face, "bottom_face", block.front_bottom_left, bl);
-    MoveCorner(*this, block.bottom_face, "bottom_face", block.front_bottom_right, br);
-    MoveCorner(*this, block.left_face, "left_face", block.front_upper_left, ul);
-    MoveCorner(*this, block.left_face, "left_face", block.front_bottom_left, bl);
-    MoveCorner(*this, block.right_face, "right_face", block.front_upper_right, ur);
-    MoveCorner(*this, block.right_face, "right_face", block.front_bottom_right, br);
-    MoveCorner(*this, block.front_face, "front_face", block.front_bottom_right, br);
+    MoveCorners(*this, block.upper_face, "upper_face",
+                {{block.front_upper_left, ul}, {block.front_upper_right, ur}});
+    MoveCorners(*this, block.bottom_face, "bottom_face",
+                {{block.front_bottom_left, bl}, {block.front_bottom_right, br}});
+    MoveCorners(*this, block.left_face, "left_face",
+                {{block.front_upper_left, ul}, {block.front_bottom_left, bl}});
+    MoveCorners(*this, block.right_face, "right_face",
+                {{block.front_upper_right, ur}, {block.front_bottom_right, br}});
+    // Each corner field changes right after its own row, as the table has it.
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_right, br}});
     block.front_bottom_right = br;
-    MoveCorner(*this, block.front_face, "front_face", block.front_bottom_left, bl);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_left, bl}});
     block.front_bottom_left = bl;
-    MoveCorner(*this, block.front_face, "front_face", block.front_upper_right, ur);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_right, ur}});
     block.front_upper_right = ur;
-    MoveCorner(*this, block.front_face, "front_face", block.front_upper_left, ul);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_left, ul}});
     block.front_upper_left = ul;
 
     piece->coupling_point = std::make_shared<PXPoints>();
@@ -315,21 +325,22 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
         const Vector3 qbl = into_piece(parent_block.front_bottom_left);
         const Vector3 qbr = into_piece(parent_block.front_bottom_right);
 
-        MoveCorner(*this, block.upper_face, "upper_face", block.back_upper_left, qul);
-        MoveCorner(*this, block.upper_face, "upper_face", block.back_upper_right, qur);
-        MoveCorner(*this, block.bottom_face, "bottom_face", block.back_bottom_left, qbl);
-        MoveCorner(*this, block.bottom_face, "bottom_face", block.back_bottom_right, qbr);
-        MoveCorner(*this, block.left_face, "left_face", block.back_upper_left, qul);
-        MoveCorner(*this, block.left_face, "left_face", block.back_bottom_left, qbl);
-        MoveCorner(*this, block.right_face, "right_face", block.back_upper_right, qur);
-        MoveCorner(*this, block.right_face, "right_face", block.back_bottom_right, qbr);
-        MoveCorner(*this, block.back_face, "back_face", block.back_bottom_right, qbr);
+        MoveCorners(*this, block.upper_face, "upper_face",
+                    {{block.back_upper_left, qul}, {block.back_upper_right, qur}});
+        MoveCorners(*this, block.bottom_face, "bottom_face",
+                    {{block.back_bottom_left, qbl}, {block.back_bottom_right, qbr}});
+        MoveCorners(*this, block.left_face, "left_face",
+                    {{block.back_upper_left, qul}, {block.back_bottom_left, qbl}});
+        MoveCorners(*this, block.right_face, "right_face",
+                    {{block.back_upper_right, qur}, {block.back_bottom_right, qbr}});
+        // Each corner field changes right after its own row, as the table has it.
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_right, qbr}});
         block.back_bottom_right = qbr;
-        MoveCorner(*this, block.back_face, "back_face", block.back_bottom_left, qbl);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_left, qbl}});
         block.back_bottom_left = qbl;
-        MoveCorner(*this, block.back_face, "back_face", block.back_upper_right, qur);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_right, qur}});
         block.back_upper_right = qur;
-        MoveCorner(*this, block.back_face, "back_face", block.back_upper_left, qul);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_left, qul}});
         block.back_upper_left = qul;
     }
 
