@@ -1,6 +1,7 @@
 #include "mesh/block.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/parameters/float.h"
@@ -9,12 +10,13 @@ namespace Pavix {
 
 void Block::Setup() {
     ProceduralMesh::Setup();
+    using namespace std::string_view_literals;
     for (const auto& [name, value] :
-         {std::pair{"width", 10.0f}, std::pair{"height", 3.0f}, std::pair{"length", 8.0f}}) {
+         {std::pair{"width"sv, 10.0f}, std::pair{"height"sv, 3.0f}, std::pair{"length"sv, 8.0f}}) {
         auto parameter = vexaPLY::Create<Float>(std::string(name));
         parameter->current_value = value;
         parameter->default_value = value;
-        AddParameter(name, parameter);
+        AddParameter(name, std::move(parameter));
     }
 }
 

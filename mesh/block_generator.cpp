@@ -20,16 +20,23 @@ float ReadSize(const Pavix::Block& block, const char* alias) {
         ->current_value;
 }
 
+// The six faces of a block, made in one allocation; each face's pointer shares the
+// ownership of all six.
+struct SixFaces {
+    PXMesh faces[6];
+};
+
 // One face: its four corners, the normal all four share and their uv, in vertex order.
-std::shared_ptr<PXMesh> MakeFace(const platform::Vector3 (&corners)[4], platform::Vector3 normal,
+std::shared_ptr<PXMesh> MakeFace(const std::shared_ptr<SixFaces>& storage, std::size_t k,
+                                 const platform::Vector3 (&corners)[4], platform::Vector3 normal,
                                  const platform::Vector2 (&uv)[4]) {
-    auto face = std::make_shared<PXMesh>();
+    std::shared_ptr<PXMesh> face(storage, &storage->faces[k]);
     face->vertices.emplace(std::begin(corners), std::end(corners));
     face->normals.emplace(4, normal);
     face->uv.emplace(std::begin(uv), std::end(uv));
     // (2, 1, 0) and (0, 3, 2): with the corner orders below both run clockwise seen
     // from outside the box.
-    face->triangles = std::vector<std::int32_t>{2, 1, 0, 0, 3, 2};
+    face->triangles.emplace({2, 1, 0, 0, 3, 2});
     return face;
 }
 
@@ -62,24 +69,28 @@ std::shared_ptr<PXBlock> BlockGenerator::Block(float width, float height, float 
     made->back_bottom_right = {d, e, f};
 
     const PXBlock& k = *made;
-    made->upper_face =
-        MakeFace({k.front_upper_left, k.back_upper_left, k.back_upper_right, k.front_upper_right},
-                 platform::Vector3::Up(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+    const auto faces = std::make_shared<SixFaces>();
+    made->upper_face = MakeFace(
+        faces, 0, {k.front_upper_left, k.back_upper_left, k.back_upper_right, k.front_upper_right},
+        platform::Vector3::Up(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
     made->bottom_face = MakeFace(
+        faces, 1,
         {k.front_bottom_left, k.front_bottom_right, k.back_bottom_right, k.back_bottom_left},
         platform::Vector3::Down(), {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
-    made->left_face =
-        MakeFace({k.front_upper_left, k.front_bottom_left, k.back_bottom_left, k.back_upper_left},
-                 platform::Vector3::Left(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+    made->left_face = MakeFace(
+        faces, 2, {k.front_upper_left, k.front_bottom_left, k.back_bottom_left, k.back_upper_left},
+        platform::Vector3::Left(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
     made->right_face = MakeFace(
+        faces, 3,
         {k.front_upper_right, k.back_upper_right, k.back_bottom_right, k.front_bottom_right},
         platform::Vector3::Right(), {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
     made->front_face = MakeFace(
+        faces, 4,
         {k.front_upper_left, k.front_upper_right, k.front_bottom_right, k.front_bottom_left},
         platform::Vector3::Forward(), {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
-    made->back_face =
-        MakeFace({k.back_upper_left, k.back_bottom_left, k.back_bottom_right, k.back_upper_right},
-                 platform::Vector3::Back(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+    made->back_face = MakeFace(
+        faces, 5, {k.back_upper_left, k.back_bottom_left, k.back_bottom_right, k.back_upper_right},
+        platform::Vector3::Back(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
     return made;
 }
 

@@ -10,26 +10,6 @@ namespace Pavix {
 
 namespace {
 
-// Which arrays the engine mesh being built has taken over.
-struct Handed {
-    bool vertices = false;
-    bool uv = false;
-    bool triangles = false;
-    bool normals = false;
-};
-
-// Passes `array` to `set`: the array itself when `hand_over` (the setter takes its
-// storage), else as a copy. Answers whether it was handed over.
-template <class T, class Set>
-bool Give(std::vector<T>& array, bool hand_over, Set&& set) {
-    if (!hand_over) {
-        set(std::as_const(array));
-        return false;
-    }
-    set(std::move(array));
-    return true;
-}
-
 struct DestroyOnExit {
     platform::Handle<platform::Mesh> mesh;
     ~DestroyOnExit() { platform::Destroy(mesh); }
@@ -64,28 +44,28 @@ void PXMesh::BuildEngineMesh(bool clear_generation_data) {
     }
     platform::Handle<platform::Mesh> built = platform::Mesh::Create();
     platform::Mesh& mesh = built.Require();
-    // With clear_generation_data the arrays are dropped right after the build, so the
-    // engine mesh takes them over instead of copying them. A setter that fails takes
-    // nothing; a later failure hands back what was taken.
-    Handed handed;
+    const bool has_normals = normals && !normals->empty();
+    // Positions, uv, triangles and normals go in together, checked as one setter after
+    // the other would check them. With clear_generation_data the arrays are dropped
+    // right after the build, so the engine mesh takes them over instead of copying
+    // them; a failed check takes nothing, and a later failure hands back what was taken.
+    bool handed = false;
     try {
-        // Positions first: the engine checks every triangle index against them.
-        handed.vertices = Give(*vertices, clear_generation_data, [&](auto&& array) {
-            mesh.SetVertices(std::forward<decltype(array)>(array));
-        });
-        if (uv) {
-            handed.uv = Give(*uv, clear_generation_data, [&](auto&& array) {
-                mesh.SetUv(std::forward<decltype(array)>(array));
-            });
-        }
-        handed.triangles = Give(*triangles, clear_generation_data, [&](auto&& array) {
-            mesh.SetTriangles(std::forward<decltype(array)>(array));
-        });
-        if (normals && !normals->empty()) {
-            handed.normals = Give(*normals, clear_generation_data, [&](auto&& array) {
-                mesh.SetNormals(std::forward<decltype(array)>(array));
-            });
+        std::vector<platform::Vector2> no_uv;
+        std::vector<platform::Vector3> no_normals;
+        std::vector<platform::Vector2>& given_uv = uv ? *uv : no_uv;
+        std::vector<platform::Vector3>& given_normals = has_normals ? *normals : no_normals;
+        if (clear_generation_data) {
+            mesh.SetGeometry(std::move(*vertices), std::move(given_uv), std::move(*triangles),
+                             std::move(given_normals));
+            handed = true;
         } else {
+            mesh.SetGeometry(std::vector<platform::Vector3>(*vertices),
+                             std::vector<platform::Vector2>(given_uv),
+                             std::vector<std::int32_t>(*triangles),
+                             std::vector<platform::Vector3>(given_normals));
+        }
+        if (!has_normals) {
             mesh.RecalculateNormals();
         }
         mesh.RecalculateBounds();
@@ -94,14 +74,14 @@ void PXMesh::BuildEngineMesh(bool clear_generation_data) {
         // A half-built mesh would stay alive with no one to release it.
         const DestroyOnExit destroy{built};
         // Nothing has reordered what the mesh took: Optimize changes all or nothing.
-        if (handed.vertices)
+        if (handed) {
             *vertices = mesh.GetVertices();
-        if (handed.uv)
-            *uv = mesh.GetUv();
-        if (handed.triangles)
+            if (uv)
+                *uv = mesh.GetUv();
             *triangles = mesh.GetTriangles(0);
-        if (handed.normals)
-            *normals = mesh.GetNormals();
+            if (has_normals)
+                *normals = mesh.GetNormals();
+        }
         throw;
     }
     engine_mesh = built;

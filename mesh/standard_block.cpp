@@ -1,6 +1,7 @@
 #include "mesh/standard_block.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/parameters/float.h"
@@ -9,14 +10,15 @@ namespace Pavix {
 
 void StandardBlock::Setup() {
     Block::Setup();
+    using namespace std::string_view_literals;
     for (const auto& [name, value] :
-         {std::pair{"width", 10.0f}, std::pair{"height", 3.0f}, std::pair{"length", 5.0f}}) {
+         {std::pair{"width"sv, 10.0f}, std::pair{"height"sv, 3.0f}, std::pair{"length"sv, 5.0f}}) {
         // The failure message is only put together when the lookup fails.
-        const std::shared_ptr<vexaPLY::vPParameter> found = SelectParameter(name);
-        auto* parameter = dynamic_cast<Float*>(found.get());
+        auto* parameter = vexaPLY::ParameterKind<Float>(PeekParameter(name));
         if (parameter == nullptr) {
             parameter = vexaPLY::CastObject<Float>(
-                            found, std::string("StandardBlock parameter \"") + name + "\"")
+                            SelectParameter(name),
+                            std::string("StandardBlock parameter \"") + std::string(name) + "\"")
                             .get();
         }
         parameter->current_value = value;

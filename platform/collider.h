@@ -19,7 +19,8 @@ public:
     bool is_trigger = false;
 
 protected:
-    Collider() = default;
+    /// Physics takes every collider in (see Component::IsPhysicsPart).
+    Collider() { MarkPhysicsPart(); }
     Collider(const Collider&) = default;
 };
 

@@ -14,7 +14,8 @@ RoutineId next_routine_id = 1;
 
 Component::~Component() = default;
 
-Component::Component(const Component& other) : PoolEntry(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : PoolEntry(other), enabled_(other.enabled_), physics_part_(other.physics_part_) {}
 
 GameObject& Component::GetGameObject() const {
     if (owner_ == nullptr) {

@@ -67,6 +67,8 @@ public:
     bool IsActiveAndEnabled() const;
     /// True between platform::Destroy and the end-of-frame destruction.
     bool IsDestroyPending() const { return destroy_pending_; }
+    /// Whether this is a Collider or a Rigidbody, the components physics takes in.
+    bool IsPhysicsPart() const { return physics_part_; }
 
     // Routines (see routine.h). Starting one runs its first step at once and
     // rethrows a failure of that step. Fails with std::logic_error when the
@@ -99,8 +101,11 @@ public:
 
 protected:
     Component() = default;
-    /// Copies the enabled flag; engine state (owner, hooks run, routines) starts afresh.
+    /// Copies the enabled flag (and what kind of component it is); engine state (owner,
+    /// hooks run, routines) starts afresh.
     Component(const Component& other);
+    /// For the constructors of Collider and Rigidbody: see IsPhysicsPart.
+    void MarkPhysicsPart() { physics_part_ = true; }
 
 private:
     friend class Engine;
@@ -119,6 +124,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroy_pending_ = false;
+    bool physics_part_ = false;
     bool ended_ = false;     // OnDestroy handled
     int routine_depth_ = 0;  // routine steps of this component running right now
     std::vector<RoutineSlot> routines_;

@@ -21,6 +21,9 @@ GameObject& GameObject::Make(std::string name) {
     Component& transform = ObjectPool<Component>::Instance().Insert(std::make_unique<Transform>());
     transform.owner_ = &object;
     object.transform_ = static_cast<Transform*>(&transform);
+    // Room for the handful of components an object usually gets, so that adding them
+    // does not grow the list step by step.
+    object.components_.reserve(8);
     object.components_.push_back(&transform);
     engine.Register(object);
     return object;
@@ -73,7 +76,7 @@ Handle<GameObject> GameObject::Instantiate(const Handle<GameObject>& original) {
     const GameObject& source = original.Require();
     Engine& engine = Engine::Instance();
     CloneMap map;
-    std::vector<std::pair<const GameObject*, GameObject*>> order;
+    std::vector<std::pair<const GameObject*, GameObject*>>& order = map.objects_;
     GameObject& root = CopyTree(source, nullptr, order);
     Transform& root_transform = root.GetTransform();
     root_transform.SetLocalPosition(source.GetTransform().GetPosition());
@@ -82,7 +85,10 @@ Handle<GameObject> GameObject::Instantiate(const Handle<GameObject>& original) {
 
     // Objects are complete before any component is copied, so every reference into the
     // tree can be mapped; active flags are copied last so that no hook sees a partial copy.
-    map.objects_ = order;
+    std::size_t component_count = 0;
+    for (const auto& [from, to] : order)
+        component_count += from->components_.size() - 1;
+    map.components_.reserve(component_count);
     for (const auto& [from, to] : order) {
         for (Component* component : from->components_) {
             if (component == from->transform_)

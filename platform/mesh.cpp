@@ -26,7 +26,7 @@ namespace platform {
 
 // [life]
 
-Mesh::Mesh(std::string name) : name_(std::move(name)), sub_meshes_(1) {}
+Mesh::Mesh(std::string name) : name_(std::move(name)) {}
 
 Mesh::~Mesh() = default;
 
@@ -165,43 +165,60 @@ void Mesh::SetSubMeshCount(std::size_t count) {
     Touch();
 }
 
-void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const {
-    if (sub_mesh >= sub_meshes_.size()) {
+void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh,
+                          std::size_t vertex_count) const {
+    if (sub_mesh >= GetSubMeshCount()) {
         throw std::out_of_range("Mesh.SetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
-                                std::to_string(sub_meshes_.size()) + ")");
+                                std::to_string(GetSubMeshCount()) + ")");
     }
     if (triangles.size() % 3 != 0) {
         throw std::invalid_argument("Mesh.SetTriangles: " + std::to_string(triangles.size()) +
                                     " indices for mesh '" + name_ + "' are not whole triangles");
     }
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertices_.size()) {
+        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertex_count) {
             throw std::out_of_range("Mesh.SetTriangles: index " + std::to_string(i) + " (" +
                                     std::to_string(triangles[i]) + ") of mesh '" + name_ +
-                                    "' is outside its " + std::to_string(vertices_.size()) +
+                                    "' is outside its " + std::to_string(vertex_count) +
                                     " vertices");
         }
     }
 }
 
 void Mesh::SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) {
-    CheckTriangles(triangles, sub_mesh);
+    CheckTriangles(triangles, sub_mesh, vertices_.size());
     sub_meshes_[sub_mesh] = triangles;
     Touch();
 }
 
 void Mesh::SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh) {
-    CheckTriangles(triangles, sub_mesh);
+    CheckTriangles(triangles, sub_mesh, vertices_.size());
     sub_meshes_[sub_mesh] = std::move(triangles);
     Touch();
 }
 
+void Mesh::SetGeometry(std::vector<Vector3>&& vertices, std::vector<Vector2>&& uv,
+                       std::vector<std::int32_t>&& triangles, std::vector<Vector3>&& normals) {
+    // The checks of the four setters in their order, each against the new vertex count.
+    CheckVertices(vertices);
+    RequireVertexCount(uv.size(), vertices.size(), "SetUv", name_);
+    RequireFiniteValues(uv, "SetUv", name_);
+    CheckTriangles(triangles, 0, vertices.size());
+    RequireVertexCount(normals.size(), vertices.size(), "SetNormals", name_);
+    RequireFiniteValues(normals, "SetNormals", name_);
+    vertices_ = std::move(vertices);
+    uv_ = std::move(uv);
+    sub_meshes_[0] = std::move(triangles);
+    normals_ = std::move(normals);
+    Touch();
+}
+
 const std::vector<std::int32_t>& Mesh::GetTriangles(std::size_t sub_mesh) const {
-    if (sub_mesh >= sub_meshes_.size()) {
+    if (sub_mesh >= GetSubMeshCount()) {
         throw std::out_of_range("Mesh.GetTriangles: mesh '" + name_ + "' has no sub-mesh " +
                                 std::to_string(sub_mesh) + " (it has " +
-                                std::to_string(sub_meshes_.size()) + ")");
+                                std::to_string(GetSubMeshCount()) + ")");
     }
     return sub_meshes_[sub_mesh];
 }
@@ -218,7 +235,7 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
-    sub_meshes_.assign(1, {});
+    sub_meshes_ = SubMeshList();
     bounds_ = {};
     Touch();
 }
@@ -230,6 +247,7 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     bool any_normals = false;
     bool any_uv = false;
     std::size_t total_vertices = 0;
+    std::size_t total_indices = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const Mesh* source = entries[k].mesh.Get();
         if (source == nullptr) {
@@ -237,15 +255,17 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
                                      " is none or destroyed");
         }
         if (entries[k].sub_mesh_index < 0 ||
-            static_cast<std::size_t>(entries[k].sub_mesh_index) >= source->sub_meshes_.size()) {
+            static_cast<std::size_t>(entries[k].sub_mesh_index) >= source->GetSubMeshCount()) {
             throw std::out_of_range(
                 "Mesh.CombineMeshes: entry " + std::to_string(k) + " asks for sub-mesh " +
                 std::to_string(entries[k].sub_mesh_index) + " of mesh '" + source->name_ +
-                "', which has " + std::to_string(source->sub_meshes_.size()));
+                "', which has " + std::to_string(source->GetSubMeshCount()));
         }
         any_normals = any_normals || !source->normals_.empty();
         any_uv = any_uv || !source->uv_.empty();
         total_vertices += source->vertices_.size();
+        total_indices +=
+            source->GetTriangles(static_cast<std::size_t>(entries[k].sub_mesh_index)).size();
     }
 
     if (total_vertices > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -253,56 +273,50 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> entries, bool merge_su
     }
 
     // Built aside, so that an entry may be this mesh itself; every channel is sized
-    // once for the whole result.
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector2> uv;
-    vertices.reserve(total_vertices);
-    if (any_normals) {
-        normals.reserve(total_vertices);
+    // once for the whole result and filled in place.
+    std::vector<Vector3> vertices(total_vertices);
+    std::vector<Vector3> normals(any_normals ? total_vertices : 0);
+    std::vector<Vector2> uv(any_uv ? total_vertices : 0);
+    SubMeshList sub_meshes;
+    sub_meshes.resize(merge_sub_meshes ? 1 : entries.size());
+    if (merge_sub_meshes) {
+        sub_meshes[0].reserve(total_indices);
     }
-    if (any_uv) {
-        uv.reserve(total_vertices);
-    }
-    std::vector<std::vector<std::int32_t>> sub_meshes(
-        merge_sub_meshes ? 1 : std::max<std::size_t>(1, entries.size()));
+    std::size_t base = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         // Live, as checked above: nothing in between destroys meshes.
         const Mesh& source = *entries[k].mesh.Get();
-        const Matrix4x4& transform = entries[k].transform;
-        // Normals follow the inverse transpose, needed only when transforms apply.
-        const Matrix4x4 normal_matrix =
-            use_transforms ? transform.Inverse().Transpose() : Matrix4x4::Identity();
-        const std::size_t base = vertices.size();
+        const std::size_t count = source.vertices_.size();
+        const auto at = static_cast<std::ptrdiff_t>(base);
         if (use_transforms) {
-            for (const Vector3& v : source.vertices_)
-                vertices.push_back(transform.MultiplyPoint3x4(v));
-        } else {
-            vertices.insert(vertices.end(), source.vertices_.begin(), source.vertices_.end());
-        }
-        if (!source.normals_.empty()) {
-            if (use_transforms) {
-                for (const Vector3& n : source.normals_)
-                    normals.push_back(normal_matrix.MultiplyVector(n).Normalized());
-            } else {
-                normals.insert(normals.end(), source.normals_.begin(), source.normals_.end());
+            const Matrix4x4& transform = entries[k].transform;
+            for (std::size_t i = 0; i < count; ++i)
+                vertices[base + i] = transform.MultiplyPoint3x4(source.vertices_[i]);
+            if (!source.normals_.empty()) {
+                // Normals follow the inverse transpose.
+                const Matrix4x4 normal_matrix = transform.Inverse().Transpose();
+                for (std::size_t i = 0; i < count; ++i)
+                    normals[base + i] =
+                        normal_matrix.MultiplyVector(source.normals_[i]).Normalized();
             }
-        } else if (any_normals) {
-            normals.resize(vertices.size());
+        } else {
+            std::copy(source.vertices_.begin(), source.vertices_.end(), vertices.begin() + at);
+            if (!source.normals_.empty())
+                std::copy(source.normals_.begin(), source.normals_.end(), normals.begin() + at);
         }
-        if (!source.uv_.empty()) {
-            uv.insert(uv.end(), source.uv_.begin(), source.uv_.end());
-        } else if (any_uv) {
-            uv.resize(vertices.size());
-        }
+        // A channel an entry lacks stays zero in its range.
+        if (!source.uv_.empty())
+            std::copy(source.uv_.begin(), source.uv_.end(), uv.begin() + at);
         std::vector<std::int32_t>& target = sub_meshes[merge_sub_meshes ? 0 : k];
-        const std::vector<std::int32_t>& indices = source.sub_meshes_[entries[k].sub_mesh_index];
-        const std::size_t at = target.size();
-        target.resize(at + indices.size());
-        std::transform(indices.begin(), indices.end(),
-                       target.begin() + static_cast<std::ptrdiff_t>(at),
-                       [offset = static_cast<std::int32_t>(base)](std::int32_t index) {
-                           return index + offset;
-                       });
+        const std::vector<std::int32_t>& indices =
+            source.GetTriangles(static_cast<std::size_t>(entries[k].sub_mesh_index));
+        if (!merge_sub_meshes) {
+            target.reserve(indices.size());
+        }
+        const auto offset = static_cast<std::int32_t>(base);
+        for (std::int32_t index : indices)
+            target.push_back(index + offset);
+        base += count;
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
@@ -380,16 +394,18 @@ void PermuteChannel(std::vector<Element>& channel, const unsigned int* remap, st
     const std::size_t count = channel.size();
     if (count == 0)
         return;  // an absent channel
-    std::memcpy(scratch, channel.data(), count * sizeof(Element));
+    Element* const data = channel.data();
+    std::memcpy(scratch, data, count * sizeof(Element));
     for (std::size_t i = 0; i < count; ++i)
-        std::memcpy(&channel[remap[i]], scratch + i * sizeof(Element), sizeof(Element));
+        std::memcpy(data + remap[i], scratch + i * sizeof(Element), sizeof(Element));
 }
 
 // Whether the indices, read in order, meet the vertices in the order 0, 1, 2, ...:
 // then numbering the vertices by first use, with the unused ones after, keeps
 // every vertex where it is. While that holds, the vertices met so far are exactly
 // 0 .. next-1, so an index is either one of them or the first use of `next`.
-bool UsesVerticesInFirstUseOrder(const std::vector<std::vector<std::int32_t>>& sub_meshes) {
+template <class SubMeshes>
+bool UsesVerticesInFirstUseOrder(const SubMeshes& sub_meshes) {
     std::int32_t next = 0;
     for (const auto& sub_mesh : sub_meshes) {
         for (std::int32_t index : sub_mesh) {
@@ -422,41 +438,64 @@ void Mesh::Optimize() {
     if (!reorders_triangles && UsesVerticesInFirstUseOrder(sub_meshes_))
         return;  // nothing would change
     // All scratch space is had before anything changes, so a failure leaves the mesh as it was.
-    Scratch<unsigned int, kInlineIndices> all(index_count);
+    Scratch<unsigned int, kInlineIndices> all(reorders_triangles ? index_count : 0);
     Scratch<unsigned int, kInlineVertices> remap(vertex_count);
     static_assert(sizeof(Vector3) >= sizeof(Vector2));
     Scratch<std::byte, kInlineVertices * sizeof(Vector3)> channel(vertex_count * sizeof(Vector3));
-    std::size_t start = 0;
-    for (const auto& sub_mesh : sub_meshes_) {
-        unsigned int* range = all.Data() + start;
-        std::copy(sub_mesh.begin(), sub_mesh.end(), range);
-        if (sub_mesh.size() > kModelledCacheVertices) {
-            // Reorders triangles only; each triangle keeps its corners in order, so winding
-            // stays. The optimiser reads its input while it writes, so it gets a copy.
-            const std::vector<unsigned int> original(range, range + sub_mesh.size());
-            meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
+    // The buffers' addresses, taken once: the loops below would otherwise ask for
+    // them again on every step.
+    unsigned int* const order = all.Data();
+    unsigned int* const numbers = remap.Data();
+    std::size_t next = 0;
+    if (reorders_triangles) {
+        std::size_t start = 0;
+        for (const auto& sub_mesh : sub_meshes_) {
+            unsigned int* range = order + start;
+            std::copy(sub_mesh.begin(), sub_mesh.end(), range);
+            if (sub_mesh.size() > kModelledCacheVertices) {
+                // Reorders triangles only; each triangle keeps its corners in order, so
+                // winding stays. The optimiser reads its input while it writes, so it gets
+                // a copy.
+                const std::vector<unsigned int> original(range, range + sub_mesh.size());
+                meshopt_optimizeVertexCache(range, original.data(), original.size(), vertex_count);
+            }
+            start += sub_mesh.size();
         }
-        start += sub_mesh.size();
+        next = meshopt_optimizeVertexFetchRemap(numbers, order, index_count, vertex_count);
+    } else {
+        // The triangles keep their order, so the fetch order is simply the order in which
+        // the indices first use each vertex (what meshopt_optimizeVertexFetchRemap
+        // computes); numbering them here spares small meshes the copy of their indices.
+        std::fill_n(numbers, vertex_count, ~0u);
+        for (const auto& sub_mesh : sub_meshes_) {
+            for (std::int32_t index : sub_mesh) {
+                unsigned int& slot = numbers[index];
+                if (slot == ~0u)
+                    slot = static_cast<unsigned int>(next++);
+            }
+        }
     }
-    std::size_t next =
-        meshopt_optimizeVertexFetchRemap(remap.Data(), all.Data(), index_count, vertex_count);
     // Vertices no triangle uses keep their place after the used ones, so nothing is lost.
     bool moves_vertices = false;
     for (std::size_t i = 0; i < vertex_count; ++i) {
-        if (remap.Data()[i] == ~0u)
-            remap.Data()[i] = static_cast<unsigned int>(next++);
-        moves_vertices = moves_vertices || remap.Data()[i] != i;
+        if (numbers[i] == ~0u)
+            numbers[i] = static_cast<unsigned int>(next++);
+        moves_vertices = moves_vertices || numbers[i] != i;
     }
     // Without a cache reorder the vertices move: the first-use check above said so.
     if (moves_vertices) {
-        PermuteChannel(vertices_, remap.Data(), channel.Data());
-        PermuteChannel(normals_, remap.Data(), channel.Data());
-        PermuteChannel(uv_, remap.Data(), channel.Data());
+        std::byte* const scratch = channel.Data();
+        PermuteChannel(vertices_, numbers, scratch);
+        PermuteChannel(normals_, numbers, scratch);
+        PermuteChannel(uv_, numbers, scratch);
     }
     std::size_t at = 0;
     for (auto& sub_mesh : sub_meshes_) {
-        for (std::int32_t& index : sub_mesh)
-            index = static_cast<std::int32_t>(remap.Data()[all.Data()[at++]]);
+        for (std::int32_t& index : sub_mesh) {
+            const unsigned int old_index =
+                reorders_triangles ? order[at++] : static_cast<unsigned int>(index);
+            index = static_cast<std::int32_t>(numbers[old_index]);
+        }
     }
     Touch();
 }

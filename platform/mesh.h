@@ -86,6 +86,12 @@ public:
     void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
     void SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh = 0);
     const std::vector<std::int32_t>& GetTriangles(std::size_t sub_mesh = 0) const;
+    /// Sets positions, the texture coordinates (empty: none), the triangles of sub-mesh 0
+    /// and the normals (empty: none) in one step, taking the arrays' storage: the same as
+    /// SetVertices, SetUv, SetTriangles(…, 0) and SetNormals one after another, with the
+    /// same checks and failures, except that a failure changes nothing and takes nothing.
+    void SetGeometry(std::vector<Vector3>&& vertices, std::vector<Vector2>&& uv,
+                     std::vector<std::int32_t>&& triangles, std::vector<Vector3>&& normals);
     /// All sub-meshes' indices, in sub-mesh order.
     std::vector<std::int32_t> GetAllTriangles() const;
 
@@ -127,7 +133,8 @@ private:
     void CheckVertices(const std::vector<Vector3>& vertices) const;
     void CheckNormals(const std::vector<Vector3>& normals) const;
     void CheckUv(const std::vector<Vector2>& uv) const;
-    void CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh) const;
+    void CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh,
+                        std::size_t vertex_count) const;
     // Normals and uv no longer match a new vertex count.
     void DropChannelsUnlessCount(std::size_t vertex_count);
 
@@ -135,7 +142,42 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
-    std::vector<std::vector<std::int32_t>> sub_meshes_;
+    // The sub-meshes' index lists, at least one. Most meshes have exactly one, so the
+    // first lives inline and only further ones take storage of their own.
+    class SubMeshList {
+    public:
+        using Indices = std::vector<std::int32_t>;
+        std::size_t size() const { return 1 + rest_.size(); }
+        /// Keeps the first `count` lists (at least 1), adding empty ones.
+        void resize(std::size_t count) { rest_.resize(count > 1 ? count - 1 : 0); }
+        Indices& operator[](std::size_t k) { return k == 0 ? first_ : rest_[k - 1]; }
+        const Indices& operator[](std::size_t k) const { return k == 0 ? first_ : rest_[k - 1]; }
+
+        template <class List, class Value>
+        class Iterator {
+        public:
+            Iterator(List& list, std::size_t at) : list_(&list), at_(at) {}
+            Value& operator*() const { return (*list_)[at_]; }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+        private:
+            List* list_;
+            std::size_t at_;
+        };
+        Iterator<SubMeshList, Indices> begin() { return {*this, 0}; }
+        Iterator<SubMeshList, Indices> end() { return {*this, size()}; }
+        Iterator<const SubMeshList, const Indices> begin() const { return {*this, 0}; }
+        Iterator<const SubMeshList, const Indices> end() const { return {*this, size()}; }
+
+    private:
+        Indices first_;
+        std::vector<Indices> rest_;
+    };
+    SubMeshList sub_meshes_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
     std::uint64_t owner_scene_ = 0;  // set for private copies that end with their scene

@@ -100,9 +100,15 @@ void Transform::SetParent(Handle<Transform> parent, bool world_position_stays) {
         return;
 
     const bool was_active = object.IsActiveInHierarchy();
-    const Vector3 position = GetPosition();
-    const Quaternion rotation = GetRotation();
-    const Vector3 scale = GetLossyScale();
+    // The world placement is read only when it is to be kept.
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    if (world_position_stays) {
+        position = GetPosition();
+        rotation = GetRotation();
+        scale = GetLossyScale();
+    }
     Unlink();
     parent_ = new_parent;
     if (parent_ != nullptr)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -35,14 +36,17 @@ std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* a
         found, std::string("TrackPieceEditor.Setup(): abstract artifact \"") + alias + "\"");
 }
 
+// Names are string views so that the literals' lengths are known where they are written.
 template <class Kind>
-void Write(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias,
+void Write(const vexaPLY::vPArtifact& artifact, const char* owner, std::string_view alias,
            typename Kind::ValueType value) {
     // The frequency, lacunarity and persistance of a distortion are procedural
-    // floats: their exact type is tried too before the general cast.
+    // floats: their exact type is tried too before the general cast. Only the
+    // type_info objects are compared: a mismatch then costs no comparison of type
+    // names, and a type that failed it still goes through the general cast.
     vexaPLY::vPParameter* found = artifact.PeekParameter(alias);
     if constexpr (std::is_same_v<Kind, Float>) {
-        if (found != nullptr && typeid(*found) == typeid(ProceduralFloat)) {
+        if (found != nullptr && &typeid(*found) == &typeid(ProceduralFloat)) {
             static_cast<ProceduralFloat*>(found)->SetValue(value);
             return;
         }
@@ -51,8 +55,9 @@ void Write(const vexaPLY::vPArtifact& artifact, const char* owner, const char* a
         parameter->SetValue(value);
         return;
     }
-    vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias), std::string("TrackPieceEditor.Setup(): parameter \"") + alias +
-                                         "\" of \"" + owner + "\"");
+    vexaPLY::CastObject<Kind>(artifact.SelectParameter(alias),
+                              std::string("TrackPieceEditor.Setup(): parameter \"") +
+                                  std::string(alias) + "\" of \"" + owner + "\"");
 }
 
 struct DistortionSettings {

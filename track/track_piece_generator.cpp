@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/errors.h"
@@ -47,6 +49,11 @@ template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias,
                                  const char* whose) {
     std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
+    // The artifact is nearly always of exactly the kind asked for; comparing the types
+    // answers that without the cast's walk through the class hierarchy.
+    if (vexaPLY::vPAbstract* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
+        return std::static_pointer_cast<Kind>(std::move(found));
+    }
     if (auto* cast = dynamic_cast<Kind*>(found.get())) {
         return std::shared_ptr<Kind>(std::move(found), cast);
     }
@@ -54,22 +61,26 @@ std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* a
         found, std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
 }
 
-float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, const char* alias) {
-    std::shared_ptr<vexaPLY::vPParameter> found = artifact.SelectParameter(alias);
-    if (const auto* value = dynamic_cast<const Float*>(found.get())) {
+float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, std::string_view alias) {
+    if (const Float* value = vexaPLY::ParameterKind<Float>(artifact.PeekParameter(alias))) {
         return value->GetValue();
     }
-    return vexaPLY::CastObject<Float>(
-               found, std::string(kWhere) + "parameter \"" + alias + "\" of \"" + owner + "\"")
+    return vexaPLY::CastObject<Float>(artifact.SelectParameter(alias),
+                                      std::string(kWhere) + "parameter \"" + std::string(alias) +
+                                          "\" of \"" + owner + "\"")
         ->GetValue();
 }
 
-PXMesh& FaceOf(const std::shared_ptr<PXMesh>& face, const char* name) {
+[[noreturn]] void ThrowMissingFace(const std::shared_ptr<PXMesh>& face, const char* name) {
     if (!face) {
         throw vexaPLY::MissingObjectError(std::string(kWhere) + "the block has no " + name);
     }
-    if (!face->vertices) {
-        throw vexaPLY::MissingObjectError(std::string(kWhere) + "the " + name + " has no vertices");
+    throw vexaPLY::MissingObjectError(std::string(kWhere) + "the " + name + " has no vertices");
+}
+
+inline PXMesh& FaceOf(const std::shared_ptr<PXMesh>& face, const char* name) {
+    if (!face || !face->vertices) {
+        ThrowMissingFace(face, name);
     }
     return *face;
 }
@@ -79,16 +90,39 @@ std::string Text(Vector3 v) {
            ")";
 }
 
-// One row of a corner table: the first vertex of `face` equal to `find` becomes `value`.
-void MoveCorner(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
-                const char* face_name, Vector3 find, Vector3 value) {
+[[noreturn]] void ThrowNoVertexAt(const char* face_name, Vector3 find) {
+    throw vexaPLY::IndexError(std::string(kWhere) + "the " + face_name + " has no vertex at " +
+                              Text(find) + " (index -1)");
+}
+
+// One row of a corner table: the first vertex equal to `find` becomes `value`.
+struct CornerMove {
+    Vector3 find;
+    Vector3 value;
+};
+
+// The rows of a corner table that concern one face, in table order: each row finds
+// its vertex among the face's vertices as the rows before it left them.
+template <std::size_t kRows>
+void MoveCorners(const TrackPieceGenerator& generator, const std::shared_ptr<PXMesh>& face,
+                 const char* face_name, const CornerMove (&rows)[kRows]) {
     std::vector<Vector3>& vertices = *FaceOf(face, face_name).vertices;
-    const std::int32_t index = generator.FindPointIndexInArray(find, vertices);
-    if (index < 0) {
-        throw vexaPLY::IndexError(std::string(kWhere) + "the " + face_name + " has no vertex at " +
-                                  Text(find) + " (index -1)");
+    for (const CornerMove& row : rows) {
+        const std::int32_t index = generator.FindPointIndexInArray(row.find, vertices);
+        if (index < 0) {
+            ThrowNoVertexAt(face_name, row.find);
+        }
+        vertices[static_cast<std::size_t>(index)] = row.value;
     }
-    vertices[static_cast<std::size_t>(index)] = value;
+}
+
+// The four front (or back) corners of a block turned about `pivot` by one rotation:
+// what RotatePointAroundPivot gives for each, with the rotation made once.
+void RotateCornersAroundPivot(Vector3 (&corners)[4], Vector3 pivot, Vector3 angles) {
+    const platform::Quaternion rotation = platform::Quaternion::Euler(angles);
+    for (Vector3& corner : corners) {
+        corner = rotation * (corner - pivot) + pivot;
+    }
 }
 
 // Sets the world rotation of `transform` to `rotation` made unit, through the
@@ -135,21 +169,16 @@ Vector3 TrackPieceGenerator::SetVectorLength(Vector3 vector, float size) {
     return vector.Normalized() * size;
 }
 
-std::int32_t TrackPieceGenerator::FindPointIndexInArray(Vector3 point,
-                                                        const std::vector<Vector3>& points) const {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (points[i] == point) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return -1;
-}
-
 // [piece stage]
 
 void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto piece =
-        vexaPLY::CastObject<TrackPiece>(resource, std::string(kWhere) + "the resource");
+    // The failure message is only put together when the cast fails.
+    std::shared_ptr<TrackPiece> piece;
+    if (auto* cast = dynamic_cast<TrackPiece*>(resource.get())) {
+        piece = std::shared_ptr<TrackPiece>(resource, cast);
+    } else {
+        piece = vexaPLY::CastObject<TrackPiece>(resource, std::string(kWhere) + "the resource");
+    }
 
     const auto seeds = vexaPLY::Create<SeedGenerator>();
     seeds->SetSeed(piece->GetSeed());
@@ -200,10 +229,13 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                        block.front_upper_right) /
                       4.0f;
 
-    Vector3 br = RotatePointAroundPivot(block.front_bottom_right, c, r1);
-    Vector3 bl = RotatePointAroundPivot(block.front_bottom_left, c, r1);
-    Vector3 ur = RotatePointAroundPivot(block.front_upper_right, c, r1);
-    Vector3 ul = RotatePointAroundPivot(block.front_upper_left, c, r1);
+    Vector3 turned[4] = {block.front_bottom_right, block.front_bottom_left, block.front_upper_right,
+                         block.front_upper_left};
+    RotateCornersAroundPivot(turned, c, r1);
+    Vector3 br = turned[0];
+    Vector3 bl = turned[1];
+    Vector3 ur = turned[2];
+    Vector3 ul = turned[3];
 
     // Side cut: each bottom and upper edge meets the side planes x = ±w/2.
     const Vector3 right_plane(0.5f * w, 0.0f, 0.0f);
@@ -230,26 +262,29 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
                           Vector3::Down(), upper_plane);
 
     const Vector3 r2(0.0f, 0.0f, a_tilt - 90.0f);
-    br = RotatePointAroundPivot(br, c, r2);
-    bl = RotatePointAroundPivot(bl, c, r2);
-    ur = RotatePointAroundPivot(ur, c, r2);
-    ul = RotatePointAroundPivot(ul, c, r2);
+    Vector3 banked[4] = {br, bl, ur, ul};
+    RotateCornersAroundPivot(banked, c, r2);
+    br = banked[0];
+    bl = banked[1];
+    ur = banked[2];
+    ul = banked[3];
 
-    MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_left, ul);
-    MoveCorner(*this, block.upper_face, "upper_face", block.front_upper_right, ur);
-    MoveCorner(*this, block.bottom_face, "bottom_face", block.front_bottom_left, bl);
-    MoveCorner(*this, block.bottom_face, "bottom_face", block.front_bottom_right, br);
-    MoveCorner(*this, block.left_face, "left_face", block.front_upper_left, ul);
-    MoveCorner(*this, block.left_face, "left_face", block.front_bottom_left, bl);
-    MoveCorner(*this, block.right_face, "right_face", block.front_upper_right, ur);
-    MoveCorner(*this, block.right_face, "right_face", block.front_bottom_right, br);
-    MoveCorner(*this, block.front_face, "front_face", block.front_bottom_right, br);
+    MoveCorners(*this, block.upper_face, "upper_face",
+                {{block.front_upper_left, ul}, {block.front_upper_right, ur}});
+    MoveCorners(*this, block.bottom_face, "bottom_face",
+                {{block.front_bottom_left, bl}, {block.front_bottom_right, br}});
+    MoveCorners(*this, block.left_face, "left_face",
+                {{block.front_upper_left, ul}, {block.front_bottom_left, bl}});
+    MoveCorners(*this, block.right_face, "right_face",
+                {{block.front_upper_right, ur}, {block.front_bottom_right, br}});
+    // Each corner field changes right after its own row, as the table has it.
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_right, br}});
     block.front_bottom_right = br;
-    MoveCorner(*this, block.front_face, "front_face", block.front_bottom_left, bl);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_left, bl}});
     block.front_bottom_left = bl;
-    MoveCorner(*this, block.front_face, "front_face", block.front_upper_right, ur);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_right, ur}});
     block.front_upper_right = ur;
-    MoveCorner(*this, block.front_face, "front_face", block.front_upper_left, ul);
+    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_left, ul}});
     block.front_upper_left = ul;
 
     piece->coupling_point = std::make_shared<PXPoints>();
@@ -290,21 +325,22 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
         const Vector3 qbl = into_piece(parent_block.front_bottom_left);
         const Vector3 qbr = into_piece(parent_block.front_bottom_right);
 
-        MoveCorner(*this, block.upper_face, "upper_face", block.back_upper_left, qul);
-        MoveCorner(*this, block.upper_face, "upper_face", block.back_upper_right, qur);
-        MoveCorner(*this, block.bottom_face, "bottom_face", block.back_bottom_left, qbl);
-        MoveCorner(*this, block.bottom_face, "bottom_face", block.back_bottom_right, qbr);
-        MoveCorner(*this, block.left_face, "left_face", block.back_upper_left, qul);
-        MoveCorner(*this, block.left_face, "left_face", block.back_bottom_left, qbl);
-        MoveCorner(*this, block.right_face, "right_face", block.back_upper_right, qur);
-        MoveCorner(*this, block.right_face, "right_face", block.back_bottom_right, qbr);
-        MoveCorner(*this, block.back_face, "back_face", block.back_bottom_right, qbr);
+        MoveCorners(*this, block.upper_face, "upper_face",
+                    {{block.back_upper_left, qul}, {block.back_upper_right, qur}});
+        MoveCorners(*this, block.bottom_face, "bottom_face",
+                    {{block.back_bottom_left, qbl}, {block.back_bottom_right, qbr}});
+        MoveCorners(*this, block.left_face, "left_face",
+                    {{block.back_upper_left, qul}, {block.back_bottom_left, qbl}});
+        MoveCorners(*this, block.right_face, "right_face",
+                    {{block.back_upper_right, qur}, {block.back_bottom_right, qbr}});
+        // Each corner field changes right after its own row, as the table has it.
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_right, qbr}});
         block.back_bottom_right = qbr;
-        MoveCorner(*this, block.back_face, "back_face", block.back_bottom_left, qbl);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_left, qbl}});
         block.back_bottom_left = qbl;
-        MoveCorner(*this, block.back_face, "back_face", block.back_upper_right, qur);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_right, qur}});
         block.back_upper_right = qur;
-        MoveCorner(*this, block.back_face, "back_face", block.back_upper_left, qul);
+        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_left, qul}});
         block.back_upper_left = qul;
     }
 

@@ -13,6 +13,7 @@
 // Thread: the frame thread only; the whole call is one unit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,7 +59,14 @@ public:
     /// The smallest index whose point equals `point` (squared distance below
     /// 9.99999944e-11), or −1.
     std::int32_t FindPointIndexInArray(platform::Vector3 point,
-                                       const std::vector<platform::Vector3>& points) const;
+                                       const std::vector<platform::Vector3>& points) const {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (points[i] == point) {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+        return -1;
+    }
 
 protected:
     /// Does nothing.

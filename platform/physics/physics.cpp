@@ -39,26 +39,10 @@ PhysicsWorld& Physics::GetActiveWorld() {
     return GetWorld(engine_.GetSceneManager().GetActiveScene());
 }
 
-bool Physics::IsPhysical(const Component& component) {
-    // A type's type_info object stands for it alone; should a type have two, each
-    // gets its own entry with the same answer.
-    const std::type_info* type = &typeid(component);
-    for (const auto& [known, physical] : physical_types_) {
-        if (known == type)
-            return physical;
-    }
-    const bool physical = dynamic_cast<const Collider*>(&component) != nullptr ||
-                          dynamic_cast<const Rigidbody*>(&component) != nullptr;
-    physical_types_.emplace_back(type, physical);
-    return physical;
-}
-
 void Physics::Track(Component& component) {
-    if (!IsPhysical(component))
+    if (!component.IsPhysicsPart())
         return;
-    const Scene& scene = component.GetGameObject().GetScene();
-    GetWorld(scene).Add(component, next_serial_++);
-    scene_of_[&component] = scene.GetId();
+    GetWorld(component.GetGameObject().GetScene()).Add(component, next_serial_++);
 }
 
 void Physics::OnComponentAdded(Component& component) {
@@ -66,13 +50,14 @@ void Physics::OnComponentAdded(Component& component) {
 }
 
 void Physics::OnComponentDestroyed(Component& component) {
-    auto it = scene_of_.find(&component);
-    if (it == scene_of_.end())
+    if (!component.IsPhysicsPart())
         return;
-    if (auto world = worlds_.find(it->second); world != worlds_.end()) {
-        world->second->Remove(component);
+    // A part lives in the world of its scene only, and the worlds are few (the active
+    // scene's and those loading or just ended): asking each is cheaper than keeping a
+    // table of who lives where; a world that does not hold it ignores it.
+    for (auto& [scene, world] : worlds_) {
+        world->Remove(component);
     }
-    scene_of_.erase(it);
 }
 
 void Physics::PhysicsStep(Engine& engine, float step) {

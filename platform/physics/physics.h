@@ -57,17 +57,13 @@ public:
     void OnComponentDestroyed(Component& component) override;
 
 private:
+    // Takes in `component` when it is a Collider or a Rigidbody.
     void Track(Component& component);
-    // Whether `component` is a Collider or a Rigidbody, decided once per dynamic type:
-    // an object gets several components at a time and most are neither.
-    bool IsPhysical(const Component& component);
 
     Engine& engine_;
     std::uint64_t next_serial_ = 1;
     std::map<std::uint64_t, std::unique_ptr<PhysicsWorld>> worlds_;  // by scene id
-    std::unordered_map<const Component*, std::uint64_t> scene_of_;
     std::vector<TriggerEvent> events_;
-    std::vector<std::pair<const std::type_info*, bool>> physical_types_;
 };
 
 }  // namespace platform

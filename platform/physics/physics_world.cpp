@@ -291,9 +291,13 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
 }
 
 void PhysicsWorld::Add(Component& component, std::uint64_t serial) {
-    if (Contains(component))
+    if (!component.IsPhysicsPart() || Contains(component))
         return;
-    if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    // A physics part is a Collider or a Rigidbody, and Rigidbody has no subclasses: the
+    // exact type tells them apart without a cast's walk through the class hierarchy.
+    const bool is_body = typeid(component) == typeid(Rigidbody);
+    if (!is_body) {
+        auto* collider = static_cast<Collider*>(&component);
         auto record = std::make_unique<ColliderRecord>();
         record->collider = collider;
         record->owner = &collider->GetGameObject();
@@ -303,7 +307,8 @@ void PhysicsWorld::Add(Component& component, std::uint64_t serial) {
         record->kind = KindOf(*collider);
         collider_serials_[&component] = serial;
         colliders_.emplace(serial, std::move(record));
-    } else if (auto* rigidbody = dynamic_cast<Rigidbody*>(&component)) {
+    } else {
+        auto* rigidbody = static_cast<Rigidbody*>(&component);
         auto record = std::make_unique<BodyRecord>();
         record->rigidbody = rigidbody;
         record->handle = Handle<Rigidbody>::Of(*rigidbody);

@@ -37,6 +37,9 @@ struct AxisLocks {
 
 class Rigidbody final : public CloneableComponent<Rigidbody> {
 public:
+    /// Physics takes it in (see Component::IsPhysicsPart).
+    Rigidbody() { MarkPhysicsPart(); }
+
     /// Mass in kilograms; must be positive and finite.
     float mass = 1.0f;
     /// Whether the world's gravity acts on the body.

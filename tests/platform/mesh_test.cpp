@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/quaternion.h"
@@ -202,6 +203,69 @@ TEST_F(MeshTest, BadChannelsAreRejectedWithTheirCounts) {
         FAIL();
     } catch (const std::invalid_argument& e) {
         EXPECT_NE(std::string(e.what()).find("1 values for 4 vertices"), std::string::npos);
+    }
+}
+
+TEST_F(MeshTest, SetGeometryIsTheFourSettersInOneStepAndAFailureTakesNothing) {
+    const std::vector<Vector3> vertices{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const std::vector<Vector2> uv{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const std::vector<std::int32_t> triangles{0, 1, 2, 0, 2, 3};
+    const std::vector<Vector3> normals(4, Vector3(0, 0, -1));
+    const struct {
+        const char* what;
+        std::vector<Vector2> uv;
+        std::vector<std::int32_t> triangles;
+        std::vector<Vector3> normals;
+        bool fails;
+    } cases[] = {
+        {"all four", uv, triangles, normals, false},
+        {"no uv, no normals", {}, triangles, {}, false},
+        {"uv short", {{0, 0}}, triangles, normals, true},
+        {"index past the vertices", uv, {0, 1, 4}, normals, true},
+        {"not whole triangles", uv, {0, 1}, normals, true},
+        {"normals short", uv, triangles, {{0, 0, 1}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Handle<Mesh> one_by_one = Keep(Mesh::Create());
+        std::string failure;
+        try {
+            one_by_one->SetVertices(vertices);
+            one_by_one->SetUv(c.uv);
+            one_by_one->SetTriangles(c.triangles);
+            one_by_one->SetNormals(c.normals);
+        } catch (const std::logic_error& e) {
+            failure = e.what();
+        }
+        ASSERT_EQ(!failure.empty(), c.fails);
+
+        Handle<Mesh> at_once = Keep(Mesh::Create());
+        std::vector<Vector3> given_vertices = vertices;
+        std::vector<Vector2> given_uv = c.uv;
+        std::vector<std::int32_t> given_triangles = c.triangles;
+        std::vector<Vector3> given_normals = c.normals;
+        if (c.fails) {
+            try {
+                at_once->SetGeometry(std::move(given_vertices), std::move(given_uv),
+                                     std::move(given_triangles), std::move(given_normals));
+                ADD_FAILURE() << "SetGeometry took what a setter rejects";
+            } catch (const std::logic_error& e) {
+                EXPECT_EQ(e.what(), failure);
+            }
+            EXPECT_EQ(at_once->GetVertexCount(), 0u);
+            EXPECT_TRUE(at_once->GetTriangles(0).empty());
+            EXPECT_EQ(given_vertices.size(), vertices.size());
+            EXPECT_EQ(given_uv.size(), c.uv.size());
+            EXPECT_EQ(given_triangles, c.triangles);
+            EXPECT_EQ(given_normals.size(), c.normals.size());
+            continue;
+        }
+        at_once->SetGeometry(std::move(given_vertices), std::move(given_uv),
+                             std::move(given_triangles), std::move(given_normals));
+        EXPECT_EQ(at_once->GetVertices(), one_by_one->GetVertices());
+        EXPECT_EQ(at_once->GetUv(), one_by_one->GetUv());
+        EXPECT_EQ(at_once->GetTriangles(0), one_by_one->GetTriangles(0));
+        EXPECT_EQ(at_once->GetNormals(), one_by_one->GetNormals());
     }
 }
 
