@@ -61,22 +61,6 @@ GeneratorTable::RecentSlot& GeneratorTable::Recent() {
     return recent;
 }
 
-std::size_t GeneratorTable::Shard::Find(std::string_view alias, std::uint64_t hash) const {
-    if (slots.empty()) {
-        return NOT_FOUND;
-    }
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (slot.generator == nullptr) {
-            return NOT_FOUND;
-        }
-        if (slot.hash == hash && slot.generator->alias == alias) {
-            return at;
-        }
-    }
-}
-
 std::size_t GeneratorTable::Shard::Insert(std::uint64_t hash, Generator* generator) {
     const std::size_t mask = slots.size() - 1;
     std::size_t at = hash & mask;
@@ -107,10 +91,7 @@ void GeneratorTable::Shard::Erase(std::size_t at) {
     --count;
 }
 
-void GeneratorTable::Shard::MakeRoomForOne() {
-    if (!slots.empty() && (count + 1) * 4 <= slots.size() * 3) {
-        return;
-    }
+void GeneratorTable::Shard::Grow() {
     std::vector<Slot> old(slots.empty() ? FIRST_SLOTS : slots.size() * 2);
     old.swap(slots);
     count = 0;

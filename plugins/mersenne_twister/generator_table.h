@@ -159,7 +159,21 @@ private:
         ~Shard();
 
         /// The slot holding `alias`, or NOT_FOUND.
-        std::size_t Find(std::string_view alias, std::uint64_t hash) const;
+        std::size_t Find(std::string_view alias, std::uint64_t hash) const {
+            if (slots.empty()) {
+                return NOT_FOUND;
+            }
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                const Slot& slot = slots[at];
+                if (slot.generator == nullptr) {
+                    return NOT_FOUND;
+                }
+                if (slot.hash == hash && slot.generator->alias == alias) {
+                    return at;
+                }
+            }
+        }
         /// Puts `generator` in the first free slot of its probe (room is made first)
         /// and answers that slot.
         std::size_t Insert(std::uint64_t hash, Generator* generator);
@@ -171,7 +185,13 @@ private:
         /// so that no probe ever crosses an empty slot it should not.
         void Erase(std::size_t at);
         /// Doubles the slots when one more entry would fill more than three quarters.
-        void MakeRoomForOne();
+        void MakeRoomForOne() {
+            if (slots.empty() || (count + 1) * 4 > slots.size() * 3) {
+                Grow();
+            }
+        }
+        /// Doubles the slots (sixteen when there are none), keeping every entry.
+        void Grow();
         /// Frees every generator and spare.
         void FreeAll();
 
