@@ -129,15 +129,15 @@ bool GeneratorTable::Add(std::string_view alias) {
         // Default-initialised: the stream's engine words are written when it is
         // first seeded, so the 2.5 KB are not cleared here.
         auto made = std::make_unique_for_overwrite<Generator>();
-        made->alias.assign(alias);
+        made->alias.Assign(alias);
         generator = made.release();
     } else {
         generator = shard.spare[--shard.spare_count];
         shard.spare[shard.spare_count] = nullptr;
-        // A spare's text keeps its capacity, so an alias of the usual length
-        // is copied without allocating.
+        // Only a long alias can fail to be copied (a spare's heap text keeps
+        // its capacity).
         try {
-            generator->alias.assign(alias);
+            generator->alias.Assign(alias);
         } catch (...) {
             shard.spare[shard.spare_count++] = generator;
             throw;

@@ -132,7 +132,7 @@ public:
         if (const RecentSlot recent = Recent(); recent.table == this) {
             std::shared_lock lock(recent.shard->mutex);
             if (Generator* const generator = recent.shard->GeneratorAt(recent.at);
-                generator != nullptr && std::strcmp(generator->alias.c_str(), alias) == 0) {
+                generator != nullptr && std::strcmp(generator->alias.CString(), alias) == 0) {
                 std::forward<Use>(use)(generator->stream);
                 return true;
             }
@@ -141,8 +141,34 @@ public:
     }
 
 private:
+    // A generator's alias as NUL-terminated text: inside the generator when it
+    // is no longer than usual (a UUID text has 36 characters), so that a lookup
+    // reads it from the generator's own first cache line and an add copies it
+    // with one memcpy; on the heap otherwise.
+    class AliasText {
+    public:
+        /// Throws std::bad_alloc (a long alias only); the text is then unchanged.
+        void Assign(std::string_view text) {
+            if (text.size() < INLINE_CAPACITY) {
+                std::memcpy(inline_, text.data(), text.size());
+                inline_[text.size()] = '\0';
+            } else {
+                long_.assign(text);
+            }
+            size_ = text.size();
+        }
+        const char* CString() const { return size_ < INLINE_CAPACITY ? inline_ : long_.c_str(); }
+        std::string_view View() const { return {CString(), size_}; }
+
+    private:
+        static constexpr std::size_t INLINE_CAPACITY = 48;
+        std::size_t size_ = 0;
+        char inline_[INLINE_CAPACITY];
+        std::string long_;
+    };
+
     struct Generator {
-        std::string alias;
+        AliasText alias;
         RandomStream stream;
     };
     // An empty slot has no generator.
@@ -169,7 +195,7 @@ private:
                 if (slot.generator == nullptr) {
                     return NOT_FOUND;
                 }
-                if (slot.hash == hash && slot.generator->alias == alias) {
+                if (slot.hash == hash && slot.generator->alias.View() == alias) {
                     return at;
                 }
             }
