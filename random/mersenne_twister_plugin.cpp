@@ -49,31 +49,39 @@ private:
     const char* text_ = nullptr;
 };
 
-// The entries, each looked up at its first call.
-auto& AddGeneratorEntry() {
-    static platform::LazyEntry<std::int32_t(const char*)> entry(Library(), "AddGenerator");
-    return entry;
-}
-auto& RemoveGeneratorEntry() {
-    static platform::LazyEntry<std::int32_t(const char*)> entry(Library(), "RemoveGenerator");
-    return entry;
-}
-auto& SetSeedEntry() {
-    static platform::LazyEntry<void(const char*, std::uint64_t)> entry(Library(), "SetSeed");
-    return entry;
-}
-auto& NormalEntry() {
-    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Normal");
-    return entry;
-}
-auto& UniformEntry() {
-    static platform::LazyEntry<double(const char*, double, double)> entry(Library(), "Uniform");
-    return entry;
-}
-auto& ExponencialEntry() {
-    static platform::LazyEntry<double(const char*, double)> entry(Library(), "Exponencial");
-    return entry;
-}
+// The address of one entry, looked up at its first call. A constant-initialised
+// atomic, so that every later call is one load and a jump to the entry, with no
+// guard of a function-local object and no frame of its own around the call.
+template <typename Function>
+class EntryAddress {
+public:
+    constexpr explicit EntryAddress(const char* name) : name_(name) {}
+
+    /// Throws platform::LoadError while the library or the entry cannot be found.
+    Function Get() {
+        const Function address = address_.load(std::memory_order_acquire);
+        return address != nullptr ? address : Resolve();
+    }
+
+private:
+    [[gnu::noinline]] Function Resolve() {
+        // Racing first calls find the same address; either store will do.
+        const auto address = reinterpret_cast<Function>(Library().FindEntry(name_));
+        address_.store(address, std::memory_order_release);
+        return address;
+    }
+
+    std::atomic<Function> address_{nullptr};
+    const char* name_;
+};
+
+constinit EntryAddress<std::int32_t (*)(const char*)> add_generator_entry{"AddGenerator"};
+constinit EntryAddress<std::int32_t (*)(const char*)> remove_generator_entry{"RemoveGenerator"};
+constinit EntryAddress<void (*)()> remove_all_generators_entry{"RemoveAllGenerators"};
+constinit EntryAddress<void (*)(const char*, std::uint64_t)> set_seed_entry{"SetSeed"};
+constinit EntryAddress<double (*)(const char*, double, double)> normal_entry{"Normal"};
+constinit EntryAddress<double (*)(const char*, double, double)> uniform_entry{"Uniform"};
+constinit EntryAddress<double (*)(const char*, double)> exponencial_entry{"Exponencial"};
 
 bool CountAdded(bool added) {
     if (added) {
@@ -93,62 +101,61 @@ bool CountRemoved(bool removed) {
 
 bool MersenneTwisterPlugin::AddGenerator(std::string_view alias) {
     const AliasText text(alias);
-    return CountAdded(AddGeneratorEntry()(text.CString()) != 0);
+    return CountAdded(add_generator_entry.Get()(text.CString()) != 0);
 }
 
 bool MersenneTwisterPlugin::AddGenerator(TerminatedAlias alias) {
-    return CountAdded(AddGeneratorEntry()(alias.text) != 0);
+    return CountAdded(add_generator_entry.Get()(alias.text) != 0);
 }
 
 bool MersenneTwisterPlugin::RemoveGenerator(std::string_view alias) {
     const AliasText text(alias);
-    return CountRemoved(RemoveGeneratorEntry()(text.CString()) != 0);
+    return CountRemoved(remove_generator_entry.Get()(text.CString()) != 0);
 }
 
 bool MersenneTwisterPlugin::RemoveGenerator(TerminatedAlias alias) {
-    return CountRemoved(RemoveGeneratorEntry()(alias.text) != 0);
+    return CountRemoved(remove_generator_entry.Get()(alias.text) != 0);
 }
 
 void MersenneTwisterPlugin::RemoveAllGenerators() {
-    static platform::LazyEntry<void()> entry(Library(), "RemoveAllGenerators");
-    entry();
+    remove_all_generators_entry.Get()();
     live_generators.store(0, std::memory_order_relaxed);
 }
 
 void MersenneTwisterPlugin::SetSeed(std::string_view alias, std::uint64_t seed) {
     const AliasText text(alias);
-    SetSeedEntry()(text.CString(), seed);
+    set_seed_entry.Get()(text.CString(), seed);
 }
 
 void MersenneTwisterPlugin::SetSeed(TerminatedAlias alias, std::uint64_t seed) {
-    SetSeedEntry()(alias.text, seed);
+    set_seed_entry.Get()(alias.text, seed);
 }
 
 double MersenneTwisterPlugin::Normal(std::string_view alias, double mean, double deviation) {
     const AliasText text(alias);
-    return NormalEntry()(text.CString(), mean, deviation);
+    return normal_entry.Get()(text.CString(), mean, deviation);
 }
 
 double MersenneTwisterPlugin::Normal(TerminatedAlias alias, double mean, double deviation) {
-    return NormalEntry()(alias.text, mean, deviation);
+    return normal_entry.Get()(alias.text, mean, deviation);
 }
 
 double MersenneTwisterPlugin::Uniform(std::string_view alias, double min, double max) {
     const AliasText text(alias);
-    return UniformEntry()(text.CString(), min, max);
+    return uniform_entry.Get()(text.CString(), min, max);
 }
 
 double MersenneTwisterPlugin::Uniform(TerminatedAlias alias, double min, double max) {
-    return UniformEntry()(alias.text, min, max);
+    return uniform_entry.Get()(alias.text, min, max);
 }
 
 double MersenneTwisterPlugin::Exponencial(std::string_view alias, double mean) {
     const AliasText text(alias);
-    return ExponencialEntry()(text.CString(), mean);
+    return exponencial_entry.Get()(text.CString(), mean);
 }
 
 double MersenneTwisterPlugin::Exponencial(TerminatedAlias alias, double mean) {
-    return ExponencialEntry()(alias.text, mean);
+    return exponencial_entry.Get()(alias.text, mean);
 }
 
 std::int64_t MersenneTwisterPlugin::LiveGeneratorCount() {

@@ -22,9 +22,10 @@ namespace Pavix::detail {
 
 /// `resource` as a `Wanted`; MissingObjectError when absent, InvalidCastError
 /// when of another kind. `generator` and `wanted` name the two in the message.
+/// The parameter lives as long as the caller's `resource`, so no owner is added.
 template <typename Wanted>
-std::shared_ptr<Wanted> ParameterOfKind(const std::shared_ptr<vexaPLY::vPResource>& resource,
-                                        std::string_view generator, std::string_view wanted) {
+Wanted& ParameterOfKind(const std::shared_ptr<vexaPLY::vPResource>& resource,
+                        std::string_view generator, std::string_view wanted) {
     if (!resource) {
         throw vexaPLY::MissingObjectError(std::string(generator) +
                                           ".Generate(): no resource given; it fills a " +
@@ -32,16 +33,17 @@ std::shared_ptr<Wanted> ParameterOfKind(const std::shared_ptr<vexaPLY::vPResourc
     }
     // Generators are nearly always given their own kind: the exact type answers
     // those without the cast's walk through the class hierarchy.
-    if (const vexaPLY::vPResource& held = *resource; typeid(held) == typeid(Wanted)) {
-        return std::static_pointer_cast<Wanted>(resource);
+    vexaPLY::vPResource& held = *resource;
+    if (typeid(held) == typeid(Wanted)) {
+        return static_cast<Wanted&>(held);
     }
-    auto parameter = std::dynamic_pointer_cast<Wanted>(resource);
-    if (!parameter) {
+    auto* const parameter = dynamic_cast<Wanted*>(&held);
+    if (parameter == nullptr) {
         throw vexaPLY::InvalidCastError(std::string(generator) + ".Generate(): the resource is a " +
                                         vexaPLY::QualifiedTypeName(*resource) + ", not a " +
                                         std::string(wanted));
     }
-    return parameter;
+    return *parameter;
 }
 
 template <typename Parameter, typename Convert>

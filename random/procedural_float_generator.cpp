@@ -6,10 +6,10 @@
 namespace Pavix {
 
 void ProceduralFloatGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto parameter = detail::ParameterOfKind<ProceduralFloat>(
+    auto& parameter = detail::ParameterOfKind<ProceduralFloat>(
         resource, "Pavix.ProceduralFloatGenerator", "Pavix.ProceduralFloat");
     detail::DrawProceduralValue(
-        *this, *parameter, [](double draw) { return std::optional<float>(DrawToFloat(draw)); });
+        *this, parameter, [](double draw) { return std::optional<float>(DrawToFloat(draw)); });
 }
 
 }  // namespace Pavix

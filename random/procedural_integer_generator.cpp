@@ -6,9 +6,9 @@
 namespace Pavix {
 
 void ProceduralIntegerGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto parameter = detail::ParameterOfKind<ProceduralInteger>(
+    auto& parameter = detail::ParameterOfKind<ProceduralInteger>(
         resource, "Pavix.ProceduralIntegerGenerator", "Pavix.ProceduralInteger");
-    detail::DrawProceduralValue(*this, *parameter, [](double draw) {
+    detail::DrawProceduralValue(*this, parameter, [](double draw) {
         return std::optional<std::int32_t>(DrawToInteger(draw));
     });
 }

@@ -6,9 +6,9 @@
 namespace Pavix {
 
 void ProceduralUlongGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& resource) {
-    const auto parameter = detail::ParameterOfKind<ProceduralUlong>(
+    auto& parameter = detail::ParameterOfKind<ProceduralUlong>(
         resource, "Pavix.ProceduralUlongGenerator", "Pavix.ProceduralUlong");
-    detail::DrawProceduralValue(*this, *parameter, DrawToUlong);
+    detail::DrawProceduralValue(*this, parameter, DrawToUlong);
 }
 
 }  // namespace Pavix

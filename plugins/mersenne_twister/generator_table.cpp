@@ -7,60 +7,61 @@ namespace mersenne_twister {
 
 static_assert(sizeof(std::size_t) == 8, "the shard index takes the top bits of a 64-bit hash");
 
+namespace {
+
+std::uint64_t LoadWord(const char* data) {
+    std::uint64_t word;
+    std::memcpy(&word, data, 8);
+    return word;
+}
+
+// The full 128-bit product of `a` and `b`, its two halves folded into one word:
+// every bit of the result depends on every bit of both factors.
+__extension__ typedef unsigned __int128 Product;  // a GCC and Clang type
+std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b) {
+    const Product product = static_cast<Product>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+}  // namespace
+
 std::uint64_t HashAlias(std::string_view text) {
-    // Multiply-xorshift over eight-byte words, then the finaliser of SplitMix64
-    // (Steele, Lea and Flood, "Fast splittable pseudorandom number generators",
-    // OOPSLA 2014), so that the top and the low bits both depend on every byte.
-    constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15u;
+    // Sixteen bytes per folded multiplication, the running hash entering one
+    // factor; the last sixteen bytes overlap the ones before when the length is
+    // not a multiple of sixteen. A 36-character alias costs four multiplications.
+    constexpr std::uint64_t ODD_A = 0x9E3779B97F4A7C15u;
+    constexpr std::uint64_t ODD_B = 0xD1B54A32D192ED03u;
     const char* data = text.data();
-    std::size_t left = text.size();
-    std::uint64_t hash = static_cast<std::uint64_t>(left) * MULTIPLIER;
-    if (left >= 8) {
-        for (; left > 8; left -= 8, data += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data, 8);
-            hash = (hash ^ word) * MULTIPLIER;
-            hash ^= hash >> 32;
+    const std::size_t size = text.size();
+    std::uint64_t hash = static_cast<std::uint64_t>(size) * ODD_A;
+    if (size >= 16) {
+        const char* const last = data + size - 16;
+        for (; data < last; data += 16) {
+            hash = FoldedProduct(LoadWord(data) ^ ODD_A, LoadWord(data + 8) ^ hash);
         }
-        // The last eight bytes, overlapping the words before when the length is
-        // not a multiple of eight.
-        std::uint64_t word;
-        std::memcpy(&word, data + left - 8, 8);
-        hash = (hash ^ word) * MULTIPLIER;
+        hash = FoldedProduct(LoadWord(last) ^ ODD_A, LoadWord(last + 8) ^ hash);
+    } else if (size >= 8) {
+        hash = FoldedProduct(LoadWord(data) ^ ODD_A, LoadWord(data + size - 8) ^ hash);
     } else {
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < left; ++i) {
+        for (std::size_t i = 0; i < size; ++i) {
             word |= std::uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
         }
-        hash = (hash ^ word) * MULTIPLIER;
+        hash = FoldedProduct(word ^ ODD_A, hash ^ ODD_B);
     }
-    hash ^= hash >> 30;
-    hash *= 0xBF58476D1CE4E5B9u;
-    hash ^= hash >> 27;
-    hash *= 0x94D049BB133111EBu;
-    hash ^= hash >> 31;
-    return hash;
+    // A last fold spreads the final words over both ends: the shards take the
+    // top bits, the slots the low ones.
+    return FoldedProduct(hash ^ ODD_B, ODD_A);
 }
 
 GeneratorTable::Shard::~Shard() { FreeAll(); }
 
-std::size_t GeneratorTable::Shard::Find(std::string_view alias, std::uint64_t hash) const {
-    if (slots.empty()) {
-        return NOT_FOUND;
-    }
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (slot.generator == nullptr) {
-            return NOT_FOUND;
-        }
-        if (slot.hash == hash && slot.generator->alias == alias) {
-            return at;
-        }
-    }
+GeneratorTable::RecentSlot& GeneratorTable::Recent() {
+    constinit static thread_local RecentSlot recent;
+    return recent;
 }
 
-void GeneratorTable::Shard::Insert(std::uint64_t hash, Generator* generator) {
+std::size_t GeneratorTable::Shard::Insert(std::uint64_t hash, Generator* generator) {
     const std::size_t mask = slots.size() - 1;
     std::size_t at = hash & mask;
     while (slots[at].generator != nullptr) {
@@ -68,6 +69,7 @@ void GeneratorTable::Shard::Insert(std::uint64_t hash, Generator* generator) {
     }
     slots[at] = Slot{hash, generator};
     ++count;
+    return at;
 }
 
 void GeneratorTable::Shard::Erase(std::size_t at) {
@@ -89,10 +91,7 @@ void GeneratorTable::Shard::Erase(std::size_t at) {
     --count;
 }
 
-void GeneratorTable::Shard::MakeRoomForOne() {
-    if (!slots.empty() && (count + 1) * 4 <= slots.size() * 3) {
-        return;
-    }
+void GeneratorTable::Shard::Grow() {
     std::vector<Slot> old(slots.empty() ? FIRST_SLOTS : slots.size() * 2);
     old.swap(slots);
     count = 0;
@@ -130,22 +129,22 @@ bool GeneratorTable::Add(std::string_view alias) {
         // Default-initialised: the stream's engine words are written when it is
         // first seeded, so the 2.5 KB are not cleared here.
         auto made = std::make_unique_for_overwrite<Generator>();
-        made->alias.assign(alias);
+        made->alias.Assign(alias);
         generator = made.release();
     } else {
         generator = shard.spare[--shard.spare_count];
         shard.spare[shard.spare_count] = nullptr;
-        // A spare's text keeps its capacity, so an alias of the usual length
-        // is copied without allocating.
+        // Only a long alias can fail to be copied (a spare's heap text keeps
+        // its capacity).
         try {
-            generator->alias.assign(alias);
+            generator->alias.Assign(alias);
         } catch (...) {
             shard.spare[shard.spare_count++] = generator;
             throw;
         }
         generator->stream.Restart();
     }
-    shard.Insert(hash, generator);
+    Recent() = RecentSlot{this, &shard, shard.Insert(hash, generator)};
     return true;
 }
 

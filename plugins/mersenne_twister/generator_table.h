@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -86,7 +87,7 @@ private:
     std::atomic<std::uint32_t> state_{0};
 };
 
-/// A 64-bit hash of `text`, eight bytes at a time: the table's shards take its
+/// A 64-bit hash of `text`, sixteen bytes at a time: the table's shards take its
 /// top bits, their slots its low bits.
 std::uint64_t HashAlias(std::string_view text);
 
@@ -117,13 +118,57 @@ public:
         if (at == NOT_FOUND) {
             return false;
         }
+        Recent() = RecentSlot{this, &shard, at};
         std::forward<Use>(use)(shard.slots[at].generator->stream);
         return true;
     }
 
+    /// With for a NUL-terminated alias. A thread mostly drives one alias for a
+    /// few calls in a row (adds it, seeds it, draws from it), so the slot of its
+    /// last add or lookup is tried first: when that slot still holds the same
+    /// alias, neither the length nor the hash of the text is needed.
+    template <typename Use>
+    bool With(const char* alias, Use&& use) {
+        if (const RecentSlot recent = Recent(); recent.table == this) {
+            std::shared_lock lock(recent.shard->mutex);
+            if (Generator* const generator = recent.shard->GeneratorAt(recent.at);
+                generator != nullptr && std::strcmp(generator->alias.CString(), alias) == 0) {
+                std::forward<Use>(use)(generator->stream);
+                return true;
+            }
+        }
+        return With(std::string_view(alias), std::forward<Use>(use));
+    }
+
 private:
+    // A generator's alias as NUL-terminated text: inside the generator when it
+    // is no longer than usual (a UUID text has 36 characters), so that a lookup
+    // reads it from the generator's own first cache line and an add copies it
+    // with one memcpy; on the heap otherwise.
+    class AliasText {
+    public:
+        /// Throws std::bad_alloc (a long alias only); the text is then unchanged.
+        void Assign(std::string_view text) {
+            if (text.size() < INLINE_CAPACITY) {
+                std::memcpy(inline_, text.data(), text.size());
+                inline_[text.size()] = '\0';
+            } else {
+                long_.assign(text);
+            }
+            size_ = text.size();
+        }
+        const char* CString() const { return size_ < INLINE_CAPACITY ? inline_ : long_.c_str(); }
+        std::string_view View() const { return {CString(), size_}; }
+
+    private:
+        static constexpr std::size_t INLINE_CAPACITY = 48;
+        std::size_t size_ = 0;
+        char inline_[INLINE_CAPACITY];
+        std::string long_;
+    };
+
     struct Generator {
-        std::string alias;
+        AliasText alias;
         RandomStream stream;
     };
     // An empty slot has no generator.
@@ -140,14 +185,39 @@ private:
         ~Shard();
 
         /// The slot holding `alias`, or NOT_FOUND.
-        std::size_t Find(std::string_view alias, std::uint64_t hash) const;
-        /// Puts `generator` in the first free slot of its probe (room is made first).
-        void Insert(std::uint64_t hash, Generator* generator);
+        std::size_t Find(std::string_view alias, std::uint64_t hash) const {
+            if (slots.empty()) {
+                return NOT_FOUND;
+            }
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                const Slot& slot = slots[at];
+                if (slot.generator == nullptr) {
+                    return NOT_FOUND;
+                }
+                if (slot.hash == hash && slot.generator->alias.View() == alias) {
+                    return at;
+                }
+            }
+        }
+        /// Puts `generator` in the first free slot of its probe (room is made first)
+        /// and answers that slot.
+        std::size_t Insert(std::uint64_t hash, Generator* generator);
+        /// The generator in slot `at`, null when the slot is empty or beyond the table.
+        Generator* GeneratorAt(std::size_t at) const {
+            return at < slots.size() ? slots[at].generator : nullptr;
+        }
         /// Empties slot `at`, moving later slots of the same probe back into the gap
         /// so that no probe ever crosses an empty slot it should not.
         void Erase(std::size_t at);
         /// Doubles the slots when one more entry would fill more than three quarters.
-        void MakeRoomForOne();
+        void MakeRoomForOne() {
+            if (slots.empty() || (count + 1) * 4 > slots.size() * 3) {
+                Grow();
+            }
+        }
+        /// Doubles the slots (sixteen when there are none), keeping every entry.
+        void Grow();
         /// Frees every generator and spare.
         void FreeAll();
 
@@ -161,6 +231,18 @@ private:
     static constexpr std::size_t SHARD_BITS = 6;
 
     Shard& ShardOf(std::uint64_t hash) { return shards_[hash >> (64 - SHARD_BITS)]; }
+
+    // Where this thread last added or found a generator, and in which table.
+    // Only a hint: the slot is read under its shard's lock, and its generator is
+    // used only when it holds the alias asked for.
+    struct RecentSlot {
+        const GeneratorTable* table = nullptr;
+        Shard* shard = nullptr;
+        std::size_t at = 0;
+    };
+    /// This thread's RecentSlot. Out of line, so that a call reaches the thread's
+    /// storage once.
+    [[gnu::noinline]] static RecentSlot& Recent();
 
     std::array<Shard, std::size_t{1} << SHARD_BITS> shards_;
 };

@@ -16,22 +16,29 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace mersenne_twister {
 
 /// The words of an engine just after its first twist, for the last few seeds it
 /// was started from. Seeding is a chain of 311 dependent multiplications and the
 /// twist rewrites all 312 words; callers that restart streams from the same seeds
-/// over and over (a road whose every piece has the same seed) copy the 2.5 KB
-/// instead. Not thread-safe: one memo serves one thread.
+/// over and over (a road whose every piece has the same seed) share the kept
+/// words instead: an engine started from them reads them in place until its next
+/// twist, so a start neither computes nor copies the 2.5 KB. The words are never
+/// written once kept, and an engine holds its own reference to them, so entries
+/// may be replaced while engines still read the old ones, and engines may move
+/// between threads. Not thread-safe: one memo serves one thread.
 class TwistedSeeds {
 public:
     static constexpr std::size_t STATE_WORDS = 312;
     static constexpr std::size_t ENTRIES = 16;
     using Words = std::array<std::uint64_t, STATE_WORDS>;
+    using SharedWords = std::shared_ptr<const Words>;
 
     /// The words kept for `seed`, or null.
-    const Words* Find(std::uint64_t seed) const {
+    const SharedWords* Find(std::uint64_t seed) const {
         for (std::size_t i = 0; i < used_; ++i) {
             if (seeds_[i] == seed) {
                 return &words_[i];
@@ -41,19 +48,19 @@ public:
     }
 
     /// Keeps `words` for `seed` in place of the entry kept longest.
-    void Keep(std::uint64_t seed, const Words& words) {
+    void Keep(std::uint64_t seed, SharedWords words) {
         const std::size_t slot = oldest_;
         oldest_ = (oldest_ + 1) % ENTRIES;
         used_ = std::max(used_, slot + 1);
         seeds_[slot] = seed;
-        words_[slot] = words;
+        words_[slot] = std::move(words);
     }
 
 private:
     std::array<std::uint64_t, ENTRIES> seeds_{};
     std::size_t used_ = 0;
     std::size_t oldest_ = 0;
-    std::array<Words, ENTRIES> words_{};
+    std::array<SharedWords, ENTRIES> words_{};
 };
 
 class Mt19937_64 {
@@ -69,6 +76,7 @@ public:
 
     /// Restarts the stream from `seed`; all 64 bits count.
     void Seed(std::uint64_t seed) {
+        shared_.reset();
         state_[0] = seed;
         for (std::size_t i = 1; i < STATE_WORDS; ++i) {
             const std::uint64_t previous = state_[i - 1];
@@ -79,25 +87,31 @@ public:
     }
 
     /// Restarts the stream from `seed` as Seed does and makes its first twist at
-    /// once, taking the twisted words from `memo` when it kept them for `seed` and
-    /// keeping them there otherwise. The outputs that follow are the same either way.
+    /// once, reading the twisted words from `memo` when it kept them for `seed` and
+    /// keeping a copy there otherwise. The outputs that follow are the same either way.
     void SeedTwisted(std::uint64_t seed, TwistedSeeds& memo) {
-        if (const TwistedSeeds::Words* kept = memo.Find(seed)) {
-            state_ = *kept;
+        if (const TwistedSeeds::SharedWords* kept = memo.Find(seed)) {
+            shared_ = *kept;
             next_ = 0;
             return;
         }
         Seed(seed);
         Twist();
-        memo.Keep(seed, state_);
+        memo.Keep(seed, std::make_shared<const TwistedSeeds::Words>(state_));
     }
 
     /// The next 64-bit output of the stream.
     std::uint64_t Next() {
         if (next_ >= STATE_WORDS) {
+            if (shared_) {
+                // The twist runs on the engine's own words from here on.
+                state_ = *shared_;
+                shared_.reset();
+            }
             Twist();
         }
-        std::uint64_t y = state_[next_++];
+        std::uint64_t y = shared_ ? (*shared_)[next_] : state_[next_];
+        ++next_;
         y ^= (y >> 29) & 0x5555555555555555u;
         y ^= (y << 17) & 0x71D67FFFEDA60000u;
         y ^= (y << 37) & 0xFFF7EEE000000000u;
@@ -137,7 +151,9 @@ private:
         next_ = 0;
     }
 
-    TwistedSeeds::Words state_;  // written by every seeding (see DeferredSeed)
+    // The words of the stream: shared ones kept by a memo while set, else state_.
+    TwistedSeeds::SharedWords shared_;
+    TwistedSeeds::Words state_;  // written by every seeding but a shared start (see DeferredSeed)
     std::size_t next_ = STATE_WORDS;
 };
 

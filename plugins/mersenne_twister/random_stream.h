@@ -58,10 +58,15 @@ public:
 private:
     void EnsureSeeded() {
         if (!seeded_) {
-            thread_local TwistedSeeds memo;
-            engine_.SeedTwisted(seed_, memo);
+            engine_.SeedTwisted(seed_, ThreadMemo());
             seeded_ = true;
         }
+    }
+
+    // Out of line, so that a start reaches the thread's storage once.
+    [[gnu::noinline]] static TwistedSeeds& ThreadMemo() {
+        thread_local TwistedSeeds memo;
+        return memo;
     }
 
     Mt19937_64 engine_{Mt19937_64::DeferredSeed{}};

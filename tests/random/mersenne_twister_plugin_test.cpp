@@ -259,6 +259,29 @@ TEST_F(MersenneTwisterPluginTest, BadAliasesAndMissingEntriesAreNamedErrors) {
     }
 }
 
+TEST_F(MersenneTwisterPluginTest, AliasesOfEveryLengthNameTheirOwnGenerators) {
+    // Each alias is a prefix of the longer ones; the lengths around 48 cross from
+    // aliases kept inside a generator to aliases kept on the heap.
+    const std::size_t lengths[] = {1, 36, 47, 48, 49, 300};
+    const std::string longest(300, 'y');
+    for (const std::size_t length : lengths) {
+        ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(longest.substr(0, length))) << length;
+    }
+    for (const std::size_t length : lengths) {
+        MersenneTwisterPlugin::SetSeed(longest.substr(0, length), length);
+    }
+    for (const std::size_t length : lengths) {
+        std::mt19937_64 reference(length);
+        EXPECT_EQ(MersenneTwisterPlugin::Uniform(longest.substr(0, length), 0.0, 1.0),
+                  static_cast<double>(reference() >> 11) * 0x1.0p-53)
+            << length;
+    }
+    for (const std::size_t length : lengths) {
+        EXPECT_TRUE(MersenneTwisterPlugin::RemoveGenerator(longest.substr(0, length))) << length;
+        EXPECT_FALSE(MersenneTwisterPlugin::RemoveGenerator(longest.substr(0, length))) << length;
+    }
+}
+
 // Eight threads add, seed, draw and remove generators of their own at once,
 // all through the one table, while their values must stay the published stream.
 TEST(MersenneTwisterPluginConcurrency, TableServesManyThreadsAtOnce) {

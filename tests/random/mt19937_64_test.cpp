@@ -64,4 +64,29 @@ TEST(Mt19937_64, StartingThroughTheMemoGivesTheStreamOfPlainSeeding) {
     }
 }
 
+TEST(Mt19937_64, AStreamStartedFromKeptWordsOutlivesTheirEntry) {
+    // Two engines start from the kept words of one seed; the memo then replaces
+    // that entry, and one engine moves on to its own twist while the other still
+    // reads the shared words.
+    using mersenne_twister::TwistedSeeds;
+    TwistedSeeds memo;
+    Mt19937_64 first(Mt19937_64::DeferredSeed{});
+    Mt19937_64 second(Mt19937_64::DeferredSeed{});
+    Mt19937_64 other(Mt19937_64::DeferredSeed{});
+    first.SeedTwisted(42, memo);
+    second.SeedTwisted(42, memo);
+    for (std::uint64_t i = 0; i < TwistedSeeds::ENTRIES; ++i) {
+        other.SeedTwisted(1000 + i, memo);
+    }
+    ASSERT_EQ(memo.Find(42), nullptr);
+    std::mt19937_64 reference_first(42);
+    std::mt19937_64 reference_second(42);
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_EQ(first.Next(), reference_first()) << "output " << i;
+        if (i % 2 == 0) {
+            ASSERT_EQ(second.Next(), reference_second()) << "output " << i / 2;
+        }
+    }
+}
+
 }  // namespace
