@@ -1,7 +1,6 @@
 #include "game/real_time_track.h"
 
-#include <time.h>
-
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -17,14 +16,6 @@
 
 namespace game {
 
-namespace {
-double ThreadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-}  // namespace
-
 RealTimeTrack::Statistics& RealTimeTrack::GetStatistics() {
     static Statistics statistics;
     return statistics;
@@ -39,7 +30,10 @@ void RealTimeTrack::Update() {
     block_creation_timer = 0.0f;
     point_z += point_shift_step * time.GetTimeScale();
 
-    const double started = ThreadCpuMilliseconds();
+    // The steady clock, not the thread's CPU clock: reading that one is a system call
+    // of about a microsecond, twice per spawn. The frame thread does nothing else
+    // meanwhile, so the two differ only when the system takes the core away.
+    const auto started = std::chrono::steady_clock::now();
     const std::shared_ptr<Pavix::TrackPiece> previous = track_piece;
     std::shared_ptr<Pavix::TrackPiece> piece;
     try {
@@ -76,7 +70,9 @@ void RealTimeTrack::Update() {
 
     Statistics& statistics = GetStatistics();
     ++statistics.pieces_spawned;
-    statistics.spawn_ms.push_back(ThreadCpuMilliseconds() - started);
+    statistics.spawn_ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
 }
 
 }  // namespace game

@@ -44,8 +44,8 @@ public:
     /// track_piece at the last good piece and shows its error on the ErrorLine.
     void Update() override;
 
-    /// Process-wide spawn diagnostics (all spawners): pieces made and the thread CPU
-    /// time of each spawn in milliseconds.
+    /// Process-wide spawn diagnostics (all spawners): pieces made and how long each
+    /// spawn took on the frame thread, in milliseconds of the steady clock.
     struct Statistics {
         std::uint64_t pieces_spawned = 0;
         std::vector<double> spawn_ms;
