@@ -116,6 +116,43 @@ void MoveCorners(const TrackPieceGenerator& generator, const std::shared_ptr<PXM
     }
 }
 
+// The four corners of one end of the block (front or back), in the order upper left,
+// upper right, bottom left, bottom right.
+struct EndCorners {
+    Vector3* upper_left;
+    Vector3* upper_right;
+    Vector3* bottom_left;
+    Vector3* bottom_right;
+};
+
+// Moves one end's four corners to `to` (same order) on the four side faces and on the
+// end face, row by row as the corner table has them; each corner field of the end
+// changes right after its own row on the end face.
+void MoveEndCorners(const TrackPieceGenerator& generator, PXBlock& block,
+                    const std::shared_ptr<PXMesh>& end_face, const char* end_face_name,
+                    EndCorners end, const Vector3 (&to)[4]) {
+    const Vector3 ul = to[0];
+    const Vector3 ur = to[1];
+    const Vector3 bl = to[2];
+    const Vector3 br = to[3];
+    MoveCorners(generator, block.upper_face, "upper_face",
+                {{*end.upper_left, ul}, {*end.upper_right, ur}});
+    MoveCorners(generator, block.bottom_face, "bottom_face",
+                {{*end.bottom_left, bl}, {*end.bottom_right, br}});
+    MoveCorners(generator, block.left_face, "left_face",
+                {{*end.upper_left, ul}, {*end.bottom_left, bl}});
+    MoveCorners(generator, block.right_face, "right_face",
+                {{*end.upper_right, ur}, {*end.bottom_right, br}});
+    MoveCorners(generator, end_face, end_face_name, {{*end.bottom_right, br}});
+    *end.bottom_right = br;
+    MoveCorners(generator, end_face, end_face_name, {{*end.bottom_left, bl}});
+    *end.bottom_left = bl;
+    MoveCorners(generator, end_face, end_face_name, {{*end.upper_right, ur}});
+    *end.upper_right = ur;
+    MoveCorners(generator, end_face, end_face_name, {{*end.upper_left, ul}});
+    *end.upper_left = ul;
+}
+
 // The four front (or back) corners of a block turned about `pivot` by one rotation:
 // what RotatePointAroundPivot gives for each, with the rotation made once.
 void RotateCornersAroundPivot(Vector3 (&corners)[4], Vector3 pivot, Vector3 angles) {
@@ -269,23 +306,10 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
     ur = banked[2];
     ul = banked[3];
 
-    MoveCorners(*this, block.upper_face, "upper_face",
-                {{block.front_upper_left, ul}, {block.front_upper_right, ur}});
-    MoveCorners(*this, block.bottom_face, "bottom_face",
-                {{block.front_bottom_left, bl}, {block.front_bottom_right, br}});
-    MoveCorners(*this, block.left_face, "left_face",
-                {{block.front_upper_left, ul}, {block.front_bottom_left, bl}});
-    MoveCorners(*this, block.right_face, "right_face",
-                {{block.front_upper_right, ur}, {block.front_bottom_right, br}});
-    // Each corner field changes right after its own row, as the table has it.
-    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_right, br}});
-    block.front_bottom_right = br;
-    MoveCorners(*this, block.front_face, "front_face", {{block.front_bottom_left, bl}});
-    block.front_bottom_left = bl;
-    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_right, ur}});
-    block.front_upper_right = ur;
-    MoveCorners(*this, block.front_face, "front_face", {{block.front_upper_left, ul}});
-    block.front_upper_left = ul;
+    MoveEndCorners(*this, block, block.front_face, "front_face",
+                   {&block.front_upper_left, &block.front_upper_right, &block.front_bottom_left,
+                    &block.front_bottom_right},
+                   {ul, ur, bl, br});
 
     piece->coupling_point = std::make_shared<PXPoints>();
     piece->coupling_point->points.emplace(2);
@@ -325,23 +349,10 @@ void TrackPieceGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
         const Vector3 qbl = into_piece(parent_block.front_bottom_left);
         const Vector3 qbr = into_piece(parent_block.front_bottom_right);
 
-        MoveCorners(*this, block.upper_face, "upper_face",
-                    {{block.back_upper_left, qul}, {block.back_upper_right, qur}});
-        MoveCorners(*this, block.bottom_face, "bottom_face",
-                    {{block.back_bottom_left, qbl}, {block.back_bottom_right, qbr}});
-        MoveCorners(*this, block.left_face, "left_face",
-                    {{block.back_upper_left, qul}, {block.back_bottom_left, qbl}});
-        MoveCorners(*this, block.right_face, "right_face",
-                    {{block.back_upper_right, qur}, {block.back_bottom_right, qbr}});
-        // Each corner field changes right after its own row, as the table has it.
-        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_right, qbr}});
-        block.back_bottom_right = qbr;
-        MoveCorners(*this, block.back_face, "back_face", {{block.back_bottom_left, qbl}});
-        block.back_bottom_left = qbl;
-        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_right, qur}});
-        block.back_upper_right = qur;
-        MoveCorners(*this, block.back_face, "back_face", {{block.back_upper_left, qul}});
-        block.back_upper_left = qul;
+        MoveEndCorners(*this, block, block.back_face, "back_face",
+                       {&block.back_upper_left, &block.back_upper_right, &block.back_bottom_left,
+                        &block.back_bottom_right},
+                       {qul, qur, qbl, qbr});
     }
 
     platform::GameObject& object = piece->scene_object.Require();
