@@ -8,15 +8,23 @@
 #include <cstring>
 #include <system_error>
 
+#include "framework/chacha20.h"
+
 namespace vexaPLY {
 namespace {
 
-// Identities are drawn from the kernel's CSPRNG in blocks: one getrandom call
-// serves 256 identities, which matters when every track piece makes about seventy
-// and each call has a fixed cost on top of its bytes.
-// Each thread keeps its own block, and one more block serves the callers that
+// Identities come from a ChaCha20 keystream generator with fast key erasure
+// (D. J. Bernstein, "Fast-key-erasure random-number generators", 2017), keyed from
+// the kernel's CSPRNG: each batch of keystream begins with the key of the next
+// batch, which overwrites the old key at once, so that nothing left in memory
+// reveals identities already handed out. The kernel is asked only for keys: at the
+// first draw, after a fork and after every kReseedAfter bytes. A system call in the
+// middle of a track piece's creation costs far more than its own time on some
+// machines (the code after it runs slowly for a while), and a piece makes about
+// seventy identities.
+// Each thread keeps its own generator, and one more serves the callers that
 // serialise their draws under a lock of their own. A forked child must never
-// reuse its parent's unread bytes, so a fork discards every block.
+// reuse its parent's state, so a fork rekeys every generator.
 std::atomic<std::uint64_t> fork_generation{0};
 
 void DiscardBlocksAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
@@ -42,17 +50,20 @@ void FillFromKernel(std::uint8_t* out, std::size_t size) {
 }
 
 struct RandomBlock {
-    static constexpr std::size_t kSize = 4096;
+    // A batch is 16 ChaCha20 blocks: the next key and 62 identities.
+    static constexpr std::size_t kSize = 16 * detail::kChaCha20BlockSize;
+    // As often as OpenBSD's arc4random takes fresh entropy.
+    static constexpr std::size_t kReseedAfter = 1'600'000;
+    std::uint8_t key[detail::kChaCha20KeySize]{};
     std::uint8_t bytes[kSize]{};
     std::size_t used = kSize;
+    std::size_t since_reseed = kReseedAfter;
     std::uint64_t generation = 0;
 
     UUID Draw() {
         const std::uint64_t current = fork_generation.load(std::memory_order_relaxed);
         if (used + sizeof(UUID::bytes) > kSize || generation != current) [[unlikely]] {
-            FillFromKernel(bytes, kSize);
-            used = 0;
-            generation = current;
+            Refill(current);
         }
         UUID id;
         std::memcpy(id.bytes.data(), bytes + used, sizeof id.bytes);
@@ -63,11 +74,30 @@ struct RandomBlock {
         id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
         return id;
     }
+
+    void Refill(std::uint64_t current) {
+        if (since_reseed >= kReseedAfter || generation != current) {
+            FillFromKernel(key, sizeof key);
+            since_reseed = 0;
+            generation = current;
+        }
+        static constexpr std::uint8_t kNonce[detail::kChaCha20NonceSize] = {};
+        detail::ChaCha20Blocks(key, 0, kNonce, bytes, kSize / detail::kChaCha20BlockSize);
+        std::memcpy(key, bytes, sizeof key);
+        std::memset(bytes, 0, sizeof key);
+        used = sizeof key;
+        since_reseed += kSize;
+    }
+
+    void Wipe() {
+        std::memset(key, 0, sizeof key);
+        std::memset(bytes, 0, sizeof bytes);
+    }
 };
 
 // A thread's own block, wiped when the thread ends.
 struct ThreadBlock : RandomBlock {
-    ~ThreadBlock() { std::memset(bytes, 0, sizeof bytes); }
+    ~ThreadBlock() { Wipe(); }
 };
 
 // The block of the serialised callers. Never destroyed: threads may still draw
@@ -81,7 +111,9 @@ UUID UUID::NewRandom() {
     return block.Draw();
 }
 
-UUID UUID::NewRandomSerialised() { return serialised_block.Draw(); }
+UUID UUID::NewRandomSerialised() {
+    return serialised_block.Draw();
+}
 
 namespace {
 

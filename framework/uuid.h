@@ -13,9 +13,10 @@ namespace vexaPLY {
 struct UUID {
     std::array<std::uint8_t, 16> bytes{};
 
-    /// A new random version-4 UUID (RFC 4122) from the operating system's
-    /// cryptographically strong source (getrandom, read in blocks per thread and
-    /// discarded on fork). Fails with std::system_error when the source fails.
+    /// A new random version-4 UUID (RFC 4122) from a cryptographically strong source:
+    /// a per-thread ChaCha20 generator keyed from the operating system's (getrandom),
+    /// rekeyed after a fork and now and then. Fails with std::system_error when the
+    /// operating system's source fails.
     static UUID NewRandom();
 
     /// NewRandom for a caller that holds one process-wide lock around every call of
