@@ -47,16 +47,25 @@ public:
         game::scenes::GameSceneOptions options;
         options.autopilot = true;
         game::scenes::RegisterGameScenes(engine_.GetSceneManager(), options);
-        Restart();
+        ready_ = Restart();
     }
 
-    /// A new run, played until 60 pieces are alive.
-    void Restart() {
+    /// Whether the first run reached 60 live pieces.
+    bool IsReady() const { return ready_; }
+
+    /// A new run, played until 60 pieces are alive; false when two minutes of play
+    /// leave fewer (every spawn fails, say, when a plug-in library cannot be found).
+    bool Restart() {
         engine_.GetSceneManager().LoadSceneNow("Game");
         engine_.GetTime().SetTimeScale(1.0f);
         spawner_ = engine_.FindComponents<game::RealTimeTrack>().front();
-        while (LivePieces() < 60)
+        constexpr int kPatience = 2 * 60 * 60;
+        for (int frame = 0; LivePieces() < 60; ++frame) {
+            if (frame == kPatience)
+                return false;
             engine_.RunFrame(kStep);
+        }
+        return true;
     }
 
     std::size_t LivePieces() const {
@@ -79,6 +88,7 @@ private:
     platform::Engine engine_;
     platform::Physics physics_{engine_};
     platform::Handle<game::RealTimeTrack> spawner_;
+    bool ready_ = false;
 };
 
 enum Frames { SPAWNING = 0, QUIET = 1, EVERY = 2 };
@@ -86,25 +96,40 @@ enum Frames { SPAWNING = 0, QUIET = 1, EVERY = 2 };
 void BM_GameFrame(benchmark::State& state) {
     const Frames frames = static_cast<Frames>(state.range(0));
     HeadlessGame game;
+    constexpr const char* kNoRoad =
+        "the game scene made no road of 60 pieces in two minutes of play";
+    if (!game.IsReady()) {
+        state.SkipWithError(kNoRoad);
+        return;
+    }
     std::uint64_t spawned_in_timed = 0;
     for (auto _ : state) {
+        bool ready = true;
         if (frames != EVERY) {
             state.PauseTiming();
             // Play on, untimed, to the next frame of the wanted kind.
-            while (game.NextFrameSpawns() != (frames == SPAWNING))
+            while (ready && game.NextFrameSpawns() != (frames == SPAWNING))
                 if (!game.Frame())
-                    game.Restart();
+                    ready = game.Restart();
             state.ResumeTiming();
         }
-        const std::uint64_t before = game::RealTimeTrack::GetStatistics().pieces_spawned;
-        const bool running = game.Frame();
-        spawned_in_timed += game::RealTimeTrack::GetStatistics().pieces_spawned - before;
-        if (!running) {
-            state.PauseTiming();
-            game.Restart();
-            state.ResumeTiming();
+        if (ready) {
+            const std::uint64_t before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+            const bool running = game.Frame();
+            spawned_in_timed += game::RealTimeTrack::GetStatistics().pieces_spawned - before;
+            if (!running) {
+                state.PauseTiming();
+                ready = game.Restart();
+                state.ResumeTiming();
+            }
+        }
+        if (!ready) {
+            state.SkipWithError(kNoRoad);
+            break;
         }
     }
+    if (state.error_occurred())
+        return;
     if (frames == SPAWNING && spawned_in_timed != static_cast<std::uint64_t>(state.iterations()))
         state.SkipWithError("a timed frame did not spawn a piece");
     if (frames == QUIET && spawned_in_timed != 0)
