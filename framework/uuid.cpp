@@ -111,9 +111,7 @@ UUID UUID::NewRandom() {
     return block.Draw();
 }
 
-UUID UUID::NewRandomSerialised() {
-    return serialised_block.Draw();
-}
+UUID UUID::NewRandomSerialised() { return serialised_block.Draw(); }
 
 namespace {
 
