@@ -5,65 +5,66 @@
 namespace platform::gfx {
 namespace {
 
-constexpr std::string_view kMeshVertex = R"(
+// The mesh shaders light and fog per vertex and leave a fragment only its
+// interpolated colour and fog factor: on a software rasteriser every operation
+// per pixel counts, while a road piece has few vertices. Lighting per vertex is
+// exact on flat faces and smooth (Gouraud) on curved ones. The fog factor is
+// linear in the distance to the camera and is clamped per fragment, so it
+// starts where it should even inside a long triangle. Back faces are culled,
+// so every shaded fragment belongs to a front face.
+//
+// Fog and the light are in world space; the light direction is the way the
+// light travels (from the sun towards the ground). u_fog is (fog start,
+// 1 / (fog end - fog start)), or (0, 0) for no fog.
+constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
-out vec3 v_world_position;
-out vec3 v_normal;
-out vec2 v_uv;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world_position = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
-    v_uv = a_uv;
-    gl_Position = u_view_projection * world;
-}
-)";
-
-// Fog and the light are in world space; the light direction is the way the
-// light travels (from the sun towards the ground).
-constexpr std::string_view kStandardFragment = R"(
-in vec3 v_world_position;
-in vec3 v_normal;
-in vec2 v_uv;
 uniform vec4 u_colour;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
 uniform vec3 u_ambient_colour;
 uniform vec3 u_camera_position;
-uniform vec3 u_fog_colour;
-uniform vec2 u_fog_range;
-out vec4 o_colour;
+uniform vec2 u_fog;
+out vec3 v_colour;
+out float v_fog;
 void main() {
-    vec3 normal = normalize(v_normal);
-    if (!gl_FrontFacing) normal = -normal;
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 normal = normalize(u_normal_matrix * a_normal);
     float diffuse = max(dot(normal, -u_light_direction), 0.0);
-    vec3 lit = u_colour.rgb * (u_ambient_colour + u_light_colour * diffuse);
-    float distance_to_camera = length(v_world_position - u_camera_position);
-    float fog = clamp((distance_to_camera - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.0001),
-                      0.0, 1.0);
-    o_colour = vec4(mix(lit, u_fog_colour, fog), u_colour.a);
+    v_colour = u_colour.rgb * (u_ambient_colour + u_light_colour * diffuse);
+    v_fog = (length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y;
+    gl_Position = u_view_projection * world;
 }
 )";
 
-constexpr std::string_view kUnlitFragment = R"(
-in vec3 v_world_position;
-in vec3 v_normal;
-in vec2 v_uv;
+constexpr std::string_view kUnlitVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
 uniform vec4 u_colour;
 uniform vec3 u_camera_position;
+uniform vec2 u_fog;
+out vec3 v_colour;
+out float v_fog;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_colour = u_colour.rgb;
+    v_fog = (length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+in vec3 v_colour;
+in float v_fog;
+uniform vec4 u_colour;
 uniform vec3 u_fog_colour;
-uniform vec2 u_fog_range;
 out vec4 o_colour;
 void main() {
-    float distance_to_camera = length(v_world_position - u_camera_position);
-    float fog = clamp((distance_to_camera - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.0001),
-                      0.0, 1.0);
-    o_colour = vec4(mix(u_colour.rgb, u_fog_colour, fog), u_colour.a);
+    o_colour = vec4(mix(v_colour, u_fog_colour, clamp(v_fog, 0.0, 1.0)), u_colour.a);
 }
 )";
 
@@ -71,14 +72,20 @@ void main() {
 // far plane, made from gl_VertexID alone. Each vertex finds its view ray from
 // the inverse view-projection and takes its colour from the ray's height, so
 // a fragment only passes its interpolated colour on: the sky costs little per
-// pixel, which matters on software rasterisers.
+// pixel, which matters on software rasterisers. Every vertex has w = 1, so the
+// colour is interpolated without perspective correction where the language
+// allows (SCREEN_LINEAR), which gives the same colours and saves a division
+// per pixel. With eight cells a side the gradient is
+// about one level from the exact one on average (more right at the horizon,
+// where it bends most); each further cell costs rasteriser time on every tile
+// it cuts.
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 u_inverse_view_projection;
 uniform vec3 u_horizon_colour;
 uniform vec3 u_zenith_colour;
 uniform vec3 u_ground_colour;
 uniform int u_cells;
-out vec3 v_colour;
+SCREEN_LINEAR out vec3 v_colour;
 void main() {
     int quad = gl_VertexID / 6;
     int corner = gl_VertexID - quad * 6;
@@ -97,7 +104,7 @@ void main() {
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec3 v_colour;
+SCREEN_LINEAR in vec3 v_colour;
 out vec4 o_colour;
 void main() {
     o_colour = vec4(v_colour, 1.0);
@@ -105,8 +112,8 @@ void main() {
 )";
 
 constexpr std::array<BuiltinShader, 3> kShaders = {{
-    {"Standard", kMeshVertex, kStandardFragment},
-    {"Unlit/Color", kMeshVertex, kUnlitFragment},
+    {"Standard", kLitVertex, kMeshFragment},
+    {"Unlit/Color", kUnlitVertex, kMeshFragment},
     {"Sky", kSkyVertex, kSkyFragment},
 }};
 

@@ -22,7 +22,7 @@ struct BuiltinShader {
 
 /// Quads along each side of the sky's screen grid ("Sky" draws
 /// kSkyGridCells² × 6 vertices with u_cells set to this).
-inline constexpr int kSkyGridCells = 16;
+inline constexpr int kSkyGridCells = 8;
 
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();

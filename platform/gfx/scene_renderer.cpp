@@ -33,19 +33,19 @@ struct SceneRenderer::MeshProgram {
           ambient_colour(program.UniformLocation("u_ambient_colour")),
           camera_position(program.UniformLocation("u_camera_position")),
           fog_colour(program.UniformLocation("u_fog_colour")),
-          fog_range(program.UniformLocation("u_fog_range")) {}
+          fog(program.UniformLocation("u_fog")) {}
 
     ShaderProgram program;
     GLint model, normal_matrix, view_projection, colour, light_direction, light_colour,
-        ambient_colour, camera_position, fog_colour, fog_range;
+        ambient_colour, camera_position, fog_colour, fog;
 };
 
 namespace {
 
 constexpr std::uint32_t kLitProgram = 0;
 constexpr std::uint32_t kUnlitProgram = 1;
-// Programs 2 and 3 are the same two without fog: the fog range is pushed to
-// infinity for them, so the uniform state of a program never changes within a frame.
+// Programs 2 and 3 are the same two without fog: their fog factor is held at
+// zero, so the uniform state of a program never changes within a frame.
 constexpr std::uint32_t kNoFogOffset = 2;
 
 // [culling]
@@ -258,12 +258,14 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             ++stats_.objects_drawn;
     }
 
-    // Sort by program, then colour, then mesh, so each change is made once.
+    // Sort by program, then colour, then mesh, so each change is made once; the
+    // sub-meshes of one object then follow each other in order, so that those
+    // next to each other in the index buffer go out as one draw.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const Color& ca = a.material->color;
         const Color& cb = b.material->color;
-        return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.mesh) <
-               std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.mesh);
+        return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.mesh, a.transform, a.sub_mesh) <
+               std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.mesh, b.transform, b.sub_mesh);
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -280,7 +282,8 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     const GpuMesh* bound_mesh = nullptr;
     std::uint32_t bound_transform = ~0u;
     const MeshProgram* program = nullptr;
-    for (const DrawItem& item : items_) {
+    for (std::size_t i = 0; i < items_.size();) {
+        const DrawItem& item = items_[i];
         if (item.program != bound_program) {
             bound_program = item.program;
             program = programs_[item.program % kNoFogOffset].get();
@@ -289,9 +292,10 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             SetFrameUniforms(*program, view_projection, camera_position, light_direction,
                              light_color);
             if (item.program >= kNoFogOffset) {
-                glUniform2f(program->fog_range, 1e30f, 2e30f);
+                glUniform2f(program->fog, 0.0f, 0.0f);
             } else {
-                glUniform2f(program->fog_range, settings_.fog_start, settings_.fog_end);
+                const float range = std::max(settings_.fog_end - settings_.fog_start, 0.0001f);
+                glUniform2f(program->fog, settings_.fog_start, 1.0f / range);
             }
             bound_material = nullptr;
             bound_transform = ~0u;
@@ -311,11 +315,25 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             glBindVertexArray(item.mesh->vertex_array);
             bound_mesh = item.mesh;
         }
+        // Take in the following sub-meshes of this object that look the same and
+        // continue its run of indices.
         const GpuMesh::SubMesh& sub = item.mesh->sub_meshes[item.sub_mesh];
-        glDrawElements(GL_TRIANGLES, sub.index_count, GL_UNSIGNED_INT,
+        std::size_t index_count = static_cast<std::size_t>(sub.index_count);
+        for (++i; i < items_.size(); ++i) {
+            const DrawItem& next = items_[i];
+            if (next.program != item.program || next.mesh != item.mesh ||
+                next.transform != item.transform ||
+                !(next.material->color == item.material->color))
+                break;
+            const GpuMesh::SubMesh& following = item.mesh->sub_meshes[next.sub_mesh];
+            if (following.first_index != sub.first_index + index_count)
+                break;
+            index_count += static_cast<std::size_t>(following.index_count);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sub.first_index * sizeof(std::uint32_t)));
         ++stats_.draw_calls;
-        stats_.triangles += static_cast<std::uint64_t>(sub.index_count / 3);
+        stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -49,11 +49,12 @@ GLuint Compile(const std::string& program_name, GLenum stage, std::string_view h
 std::string_view ShaderHeader(GlFlavour flavour) {
     switch (flavour) {
         case GlFlavour::ES_30:
-            return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+            return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                   "#define SCREEN_LINEAR\n";
         case GlFlavour::DESKTOP_CORE_33:
             break;
     }
-    return "#version 330 core\n";
+    return "#version 330 core\n#define SCREEN_LINEAR noperspective\n";
 }
 
 ShaderProgram::ShaderProgram(std::string name, std::string_view vertex_body,

@@ -2,7 +2,9 @@
 //
 // The shaders of the engine are written once, in the subset that GLSL 3.30 core
 // and GLSL ES 3.00 share; the program prepends the header of the context's
-// flavour (#version and, for ES, the default precision).
+// flavour (#version, for ES the default precision, and SCREEN_LINEAR, the
+// qualifier of a varying that needs no perspective correction: noperspective
+// where the language has it, nothing in GLSL ES 3.00).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -14,8 +16,8 @@
 
 namespace platform::gfx {
 
-/// The text that starts every shader of `flavour`: its #version line and, for
-/// GLSL ES, the default float and int precision.
+/// The text that starts every shader of `flavour`: its #version line, for
+/// GLSL ES the default float and int precision, and the SCREEN_LINEAR macro.
 std::string_view ShaderHeader(GlFlavour flavour);
 
 /// A compiled and linked program. Throws std::runtime_error naming the program

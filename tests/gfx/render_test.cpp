@@ -229,6 +229,42 @@ TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
     std::filesystem::remove_all(Folder());
 }
 
+TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
+    camera_->clear_flags = Camera::ClearFlags::SKY;
+    camera_object_->GetTransform().SetRotation(Quaternion::Identity());  // level, down +z
+    const RenderSettings& settings = presentation_.GetRenderer().Settings();
+    // The colour of the view ray through a pixel, from the height of the ray.
+    const float tan_half = std::tan(30.0f * 0.0174532924f);  // the default 60 degree view
+    auto expected = [&](int x, int y) {
+        const float ndc_x = (static_cast<float>(x) + 0.5f) / 160.0f - 1.0f;
+        const float ndc_y = 1.0f - (static_cast<float>(y) + 0.5f) / 120.0f;
+        const Vector3 ray(ndc_x * tan_half * 320.0f / 240.0f, ndc_y * tan_half, 1.0f);
+        const float height = ray.Normalized().y;
+        const Color beyond = height >= 0.0f ? settings.sky_zenith_color : settings.sky_ground_color;
+        const float t = std::sqrt(std::abs(height));
+        const Color h = settings.sky_horizon_color;
+        return Color{h.r + (beyond.r - h.r) * t, h.g + (beyond.g - h.g) * t,
+                     h.b + (beyond.b - h.b) * t, 1.0f};
+    };
+    const Image image = Frame(Folder() / "sky.png");
+    ASSERT_EQ(image.width, 320);
+    // Away from the horizon the gradient is smooth and close to exact; at the
+    // horizon row it is the horizon's colour within a few levels.
+    const struct {
+        int x, y, tolerance;
+    } kPixels[] = {{160, 0, 3}, {0, 0, 3}, {160, 60, 3}, {300, 200, 3}, {160, 239, 3},
+                   {160, 119, 6}, {10, 120, 6}};
+    for (const auto& p : kPixels) {
+        SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
+        const Color c = expected(p.x, p.y);
+        const std::uint8_t* pixel = image.Pixel(p.x, p.y);
+        EXPECT_NEAR(pixel[0], c.r * 255.0f, p.tolerance);
+        EXPECT_NEAR(pixel[1], c.g * 255.0f, p.tolerance);
+        EXPECT_NEAR(pixel[2], c.b * 255.0f, p.tolerance);
+    }
+    std::filesystem::remove_all(Folder());
+}
+
 TEST(Camera, ProjectionIsLeftHandedAndRejectsBadSettings) {
     const Matrix4x4 p = PerspectiveLeftHanded(90.0f, 1.0f, 1.0f, 10.0f);
     EXPECT_NEAR(p.MultiplyPoint({0, 0, 1}).z, -1.0f, 1e-5f);  // near plane
