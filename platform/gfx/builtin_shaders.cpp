@@ -68,23 +68,24 @@ void main() {
 }
 )";
 
-// A grid of kSkyGridCells × kSkyGridCells quads that covers the screen at the
-// far plane, made from gl_VertexID alone. Each vertex finds its view ray from
-// the inverse view-projection and takes its colour from the ray's height, so
-// a fragment only passes its interpolated colour on: the sky costs little per
-// pixel, which matters on software rasterisers. Every vertex has w = 1, so the
-// colour is interpolated without perspective correction where the language
-// allows (SCREEN_LINEAR), which gives the same colours and saves a division
-// per pixel. With eight cells a side the gradient is
-// about one level from the exact one on average (more right at the horizon,
-// where it bends most); each further cell costs rasteriser time on every tile
-// it cuts.
+// A grid of quads that covers the screen at the far plane, made from
+// gl_VertexID alone. Each vertex finds its view ray from the inverse
+// view-projection and takes its colour from the ray's height, so a fragment
+// only passes its interpolated colour on: the sky costs little per pixel, which
+// matters on software rasterisers, and few triangles, since each one costs
+// rasteriser time on every tile it cuts. The gradient bends most at the
+// horizon, so the renderer puts the rows close together there and far apart
+// elsewhere (see kSkyColumns). Every vertex has w = 1, so the colour is
+// interpolated without perspective correction where the language allows
+// (SCREEN_LINEAR), which gives the same colours and saves a division per pixel.
+static_assert(kSkyMaxRows == 16, "u_rows of the sky shader holds kSkyMaxRows + 1 edges");
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 u_inverse_view_projection;
 uniform vec3 u_horizon_colour;
 uniform vec3 u_zenith_colour;
 uniform vec3 u_ground_colour;
-uniform int u_cells;
+uniform int u_columns;
+uniform float u_rows[17];
 SCREEN_LINEAR out vec3 v_colour;
 void main() {
     int quad = gl_VertexID / 6;
@@ -92,8 +93,8 @@ void main() {
     // Two triangles per quad, clockwise on screen: (0,0) (0,1) (1,1), (0,0) (1,1) (1,0).
     ivec2 offsets[6] = ivec2[6](ivec2(0, 0), ivec2(0, 1), ivec2(1, 1),
                                 ivec2(0, 0), ivec2(1, 1), ivec2(1, 0));
-    ivec2 cell = ivec2(quad - (quad / u_cells) * u_cells, quad / u_cells) + offsets[corner];
-    vec2 ndc = vec2(cell) / float(u_cells) * 2.0 - 1.0;
+    ivec2 cell = ivec2(quad - (quad / u_columns) * u_columns, quad / u_columns) + offsets[corner];
+    vec2 ndc = vec2(float(cell.x) / float(u_columns) * 2.0 - 1.0, u_rows[cell.y]);
     vec4 far_point = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
     vec4 near_point = u_inverse_view_projection * vec4(ndc, -1.0, 1.0);
     float height = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w).y;

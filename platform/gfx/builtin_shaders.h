@@ -20,9 +20,11 @@ struct BuiltinShader {
     std::string_view fragment;
 };
 
-/// Quads along each side of the sky's screen grid ("Sky" draws
-/// kSkyGridCells² × 6 vertices with u_cells set to this).
-inline constexpr int kSkyGridCells = 8;
+/// The sky's screen grid ("Sky"): kSkyColumns columns of equal width, and up to
+/// kSkyMaxRows rows whose bottom and top edges, in normalised device y from -1
+/// to 1, are u_rows[0 .. rows]; it draws kSkyColumns × rows × 6 vertices.
+inline constexpr int kSkyColumns = 4;
+inline constexpr int kSkyMaxRows = 16;
 
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();

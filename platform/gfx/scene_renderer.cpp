@@ -96,6 +96,47 @@ bool OutsideFrustum(const std::array<Plane, 6>& planes, const Matrix4x4& model,
     return false;
 }
 
+// The normalised device y of the horizon straight ahead of a camera looking
+// along `forward`, or NaN when it looks straight up or down.
+float HorizonNdcY(const Matrix4x4& view_projection, Vector3 forward) {
+    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (length < 1e-4f)
+        return std::nanf("");
+    const float x = forward.x / length, z = forward.z / length;
+    const float clip_y = view_projection.Get(1, 0) * x + view_projection.Get(1, 2) * z;
+    const float clip_w = view_projection.Get(3, 0) * x + view_projection.Get(3, 2) * z;
+    return clip_w > 1e-6f ? clip_y / clip_w : std::nanf("");
+}
+
+// Row edges of the sky grid, ascending from -1 to 1: close together about the
+// horizon, where the gradient bends, and no more than half a unit apart
+// elsewhere. Answers the number of rows.
+int SkyRowEdges(float horizon, std::array<float, kSkyMaxRows + 1>& edges) {
+    int count = 0;
+    edges[count++] = -1.0f;
+    edges[count++] = 1.0f;
+    if (std::isfinite(horizon)) {
+        for (const float offset : {0.0f, 0.02f, 0.08f, 0.2f, 0.45f, 0.9f}) {
+            for (const float edge : {horizon - offset, horizon + offset}) {
+                if (edge > -1.0f && edge < 1.0f && edges[count - 1] != edge)
+                    edges[count++] = edge;
+            }
+        }
+    }
+    std::sort(edges.begin(), edges.begin() + count);
+    for (int i = 0; i + 1 < count && count <= kSkyMaxRows;) {
+        if (edges[i + 1] - edges[i] <= 0.5f) {
+            ++i;
+            continue;
+        }
+        std::copy_backward(edges.begin() + i + 1, edges.begin() + count,
+                           edges.begin() + count + 1);
+        edges[i + 1] = edges[i] + 0.5f;
+        ++count;
+    }
+    return count - 1;
+}
+
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
     // Inverse transpose of the upper 3×3, so normals stay perpendicular under
     // non-uniform scale.
@@ -131,7 +172,8 @@ SceneRenderer::SceneRenderer(GlFlavour flavour) {
     sky_horizon_ = sky_->UniformLocation("u_horizon_colour");
     sky_zenith_ = sky_->UniformLocation("u_zenith_colour");
     sky_ground_ = sky_->UniformLocation("u_ground_colour");
-    sky_cells_ = sky_->UniformLocation("u_cells");
+    sky_columns_ = sky_->UniformLocation("u_columns");
+    sky_rows_ = sky_->UniformLocation("u_rows");
     glGenVertexArrays(1, &empty_vertex_array_);
 }
 
@@ -154,22 +196,26 @@ void SceneRenderer::Clear(Color color, PixelSize viewport) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawSky(const Matrix4x4& inverse_view_projection) {
+void SceneRenderer::DrawSky(const Matrix4x4& view_projection, Vector3 forward) {
     // Drawn first, behind everything, without the depth test: on software
     // rasterisers a depth-tested sky after the meshes costs more than it saves.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->Id());
-    glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE, inverse_view_projection.Data());
+    glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE,
+                       view_projection.Inverse().Data());
     const Color h = settings_.sky_horizon_color, z = settings_.sky_zenith_color,
                 g = settings_.sky_ground_color;
     glUniform3f(sky_horizon_, h.r, h.g, h.b);
     glUniform3f(sky_zenith_, z.r, z.g, z.b);
     glUniform3f(sky_ground_, g.r, g.g, g.b);
-    glUniform1i(sky_cells_, kSkyGridCells);
+    std::array<float, kSkyMaxRows + 1> edges{};
+    const int rows = SkyRowEdges(HorizonNdcY(view_projection, forward), edges);
+    glUniform1i(sky_columns_, kSkyColumns);
+    glUniform1fv(sky_rows_, rows + 1, edges.data());
     glBindVertexArray(empty_vertex_array_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyGridCells * kSkyGridCells * 6);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * rows * 6);
     glDepthMask(GL_TRUE);
 }
 
@@ -205,7 +251,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
                                                                  : settings_.sky_horizon_color,
           viewport);
     if (camera->clear_flags == Camera::ClearFlags::SKY)
-        DrawSky(view_projection.Inverse());
+        DrawSky(view_projection, camera->GetTransform().GetForward());
 
     Vector3 light_direction = settings_.sun_direction;
     Color light_color = settings_.sun_color;

@@ -84,7 +84,7 @@ private:
     };
 
     std::uint32_t ProgramFor(const Shader& shader) const;
-    void DrawSky(const Matrix4x4& inverse_view_projection);
+    void DrawSky(const Matrix4x4& view_projection, Vector3 forward);
     void SetFrameUniforms(const MeshProgram& program, const Matrix4x4& view_projection,
                           Vector3 camera_position, Vector3 light_direction, Color light_color);
 
@@ -97,7 +97,8 @@ private:
     GLint sky_horizon_ = -1;
     GLint sky_zenith_ = -1;
     GLint sky_ground_ = -1;
-    GLint sky_cells_ = -1;
+    GLint sky_columns_ = -1;
+    GLint sky_rows_ = -1;
     GLuint empty_vertex_array_ = 0;
     Handle<Camera> last_camera_;
     std::vector<DrawItem> items_;

@@ -248,12 +248,12 @@ TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
     };
     const Image image = Frame(Folder() / "sky.png");
     ASSERT_EQ(image.width, 320);
-    // Away from the horizon the gradient is smooth and close to exact; at the
-    // horizon row it is the horizon's colour within a few levels.
+    // Within two levels of the exact colour, and four right next to the
+    // horizon, where the gradient is steepest.
     const struct {
         int x, y, tolerance;
-    } kPixels[] = {{160, 0, 3}, {0, 0, 3}, {160, 60, 3}, {300, 200, 3}, {160, 239, 3},
-                   {160, 119, 6}, {10, 120, 6}};
+    } kPixels[] = {{160, 0, 2}, {0, 0, 2},     {160, 60, 2}, {300, 200, 2}, {160, 239, 2},
+                   {160, 119, 4}, {10, 120, 4}, {0, 110, 2},  {319, 130, 2}};
     for (const auto& p : kPixels) {
         SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
         const Color c = expected(p.x, p.y);
