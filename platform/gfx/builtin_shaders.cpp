@@ -6,12 +6,13 @@ namespace platform::gfx {
 namespace {
 
 // The mesh shaders light and fog per vertex and leave a fragment only its
-// interpolated colour and fog factor: on a software rasteriser every operation
-// per pixel counts, while a road piece has few vertices. Lighting per vertex is
-// exact on flat faces and smooth (Gouraud) on curved ones. The fog factor is
-// linear in the distance to the camera and is clamped per fragment, so it
-// starts where it should even inside a long triangle. Back faces are culled,
-// so every shaded fragment belongs to a front face.
+// interpolated colour: on a software rasteriser every operation per pixel
+// counts, while a road piece has few vertices. Lighting per vertex is exact on
+// flat faces and smooth (Gouraud) on curved ones. The fog, linear in the
+// distance to the camera, is exact at the vertices; inside a triangle that
+// spans the start or the end of the fog it is off by less than a hundredth for
+// triangles of road-piece size (ten units across the 340 of the default fog). Back faces are culled, so every shaded
+// fragment belongs to a front face.
 //
 // Fog and the light are in world space; the light direction is the way the
 // light travels (from the sun towards the ground). u_fog is (fog start,
@@ -28,14 +29,15 @@ uniform vec3 u_light_colour;
 uniform vec3 u_ambient_colour;
 uniform vec3 u_camera_position;
 uniform vec2 u_fog;
+uniform vec3 u_fog_colour;
 out vec3 v_colour;
-out float v_fog;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = normalize(u_normal_matrix * a_normal);
     float diffuse = max(dot(normal, -u_light_direction), 0.0);
-    v_colour = u_colour.rgb * (u_ambient_colour + u_light_colour * diffuse);
-    v_fog = (length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y;
+    vec3 lit = u_colour.rgb * (u_ambient_colour + u_light_colour * diffuse);
+    float fog = clamp((length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    v_colour = mix(lit, u_fog_colour, fog);
     gl_Position = u_view_projection * world;
 }
 )";
@@ -47,24 +49,22 @@ uniform mat4 u_view_projection;
 uniform vec4 u_colour;
 uniform vec3 u_camera_position;
 uniform vec2 u_fog;
+uniform vec3 u_fog_colour;
 out vec3 v_colour;
-out float v_fog;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
-    v_colour = u_colour.rgb;
-    v_fog = (length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y;
+    float fog = clamp((length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    v_colour = mix(u_colour.rgb, u_fog_colour, fog);
     gl_Position = u_view_projection * world;
 }
 )";
 
 constexpr std::string_view kMeshFragment = R"(
 in vec3 v_colour;
-in float v_fog;
 uniform vec4 u_colour;
-uniform vec3 u_fog_colour;
 out vec4 o_colour;
 void main() {
-    o_colour = vec4(mix(v_colour, u_fog_colour, clamp(v_fog, 0.0, 1.0)), u_colour.a);
+    o_colour = vec4(v_colour, u_colour.a);
 }
 )";
 
