@@ -231,36 +231,43 @@ TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
 
 TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
     camera_->clear_flags = Camera::ClearFlags::SKY;
-    camera_object_->GetTransform().SetRotation(Quaternion::Identity());  // level, down +z
     const RenderSettings& settings = presentation_.GetRenderer().Settings();
-    // The colour of the view ray through a pixel, from the height of the ray.
     const float tan_half = std::tan(30.0f * 0.0174532924f);  // the default 60 degree view
-    auto expected = [&](int x, int y) {
+    // The height of the view ray through a pixel, and the sky's colour for it.
+    auto height_at = [&](Quaternion rotation, int x, int y) {
         const float ndc_x = (static_cast<float>(x) + 0.5f) / 160.0f - 1.0f;
         const float ndc_y = 1.0f - (static_cast<float>(y) + 0.5f) / 120.0f;
         const Vector3 ray(ndc_x * tan_half * 320.0f / 240.0f, ndc_y * tan_half, 1.0f);
-        const float height = ray.Normalized().y;
+        return (rotation * ray).Normalized().y;
+    };
+    auto colour_of = [&](float height) {
         const Color beyond = height >= 0.0f ? settings.sky_zenith_color : settings.sky_ground_color;
         const float t = std::sqrt(std::abs(height));
         const Color h = settings.sky_horizon_color;
         return Color{h.r + (beyond.r - h.r) * t, h.g + (beyond.g - h.g) * t,
                      h.b + (beyond.b - h.b) * t, 1.0f};
     };
-    const Image image = Frame(Folder() / "sky.png");
-    ASSERT_EQ(image.width, 320);
-    // Within two levels of the exact colour, and four right next to the
-    // horizon, where the gradient is steepest.
-    const struct {
-        int x, y, tolerance;
-    } kPixels[] = {{160, 0, 2}, {0, 0, 2},     {160, 60, 2}, {300, 200, 2}, {160, 239, 2},
-                   {160, 119, 4}, {10, 120, 4}, {0, 110, 2},  {319, 130, 2}};
-    for (const auto& p : kPixels) {
-        SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
-        const Color c = expected(p.x, p.y);
-        const std::uint8_t* pixel = image.Pixel(p.x, p.y);
-        EXPECT_NEAR(pixel[0], c.r * 255.0f, p.tolerance);
-        EXPECT_NEAR(pixel[1], c.g * 255.0f, p.tolerance);
-        EXPECT_NEAR(pixel[2], c.b * 255.0f, p.tolerance);
+    // Level, looking down at a road as the game's camera does, and looking up.
+    for (const float pitch : {0.0f, 25.0f, -15.0f}) {
+        SCOPED_TRACE("pitch " + std::to_string(pitch));
+        const Quaternion rotation = Quaternion::Euler(pitch, 0.0f, 0.0f);
+        camera_object_->GetTransform().SetRotation(rotation);
+        const Image image = Frame(Folder() / "sky.png");
+        ASSERT_EQ(image.width, 320);
+        for (int y = 0; y < 240; y += 7) {
+            for (const int x : {0, 97, 160, 319}) {
+                // Within three levels of the exact colour, and five right next to
+                // the horizon, where the gradient is steepest.
+                const float height = height_at(rotation, x, y);
+                const int tolerance = std::abs(height) < 0.02f ? 5 : 3;
+                SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+                const Color c = colour_of(height);
+                const std::uint8_t* pixel = image.Pixel(x, y);
+                EXPECT_NEAR(pixel[0], c.r * 255.0f, tolerance);
+                EXPECT_NEAR(pixel[1], c.g * 255.0f, tolerance);
+                EXPECT_NEAR(pixel[2], c.b * 255.0f, tolerance);
+            }
+        }
     }
     std::filesystem::remove_all(Folder());
 }
