@@ -68,8 +68,9 @@ void main() {
 }
 )";
 
-// A grid of quads that covers the screen at the far plane, made from
-// gl_VertexID alone. Each vertex finds its view ray from the inverse
+// A grid of quads at the far plane, made from gl_VertexID alone, that covers
+// the screen from the line where the sky has faded into the ground colour
+// upwards (below it the screen is cleared with that colour). Each vertex finds its view ray from the inverse
 // view-projection and takes its colour from the ray's height, so a fragment
 // only passes its interpolated colour on: the sky costs little per pixel, which
 // matters on software rasterisers, and few triangles, since each one costs
@@ -78,14 +79,15 @@ void main() {
 // elsewhere (see kSkyColumns). Every vertex has w = 1, so the colour is
 // interpolated without perspective correction where the language allows
 // (SCREEN_LINEAR), which gives the same colours and saves a division per pixel.
-static_assert(kSkyMaxRows == 16, "u_rows of the sky shader holds kSkyMaxRows + 1 edges");
+static_assert(kSkyMaxRows == 20, "u_rows of the sky shader holds kSkyMaxRows + 1 edges");
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 u_inverse_view_projection;
 uniform vec3 u_horizon_colour;
 uniform vec3 u_zenith_colour;
 uniform vec3 u_ground_colour;
+uniform float u_ground_fade;
 uniform int u_columns;
-uniform float u_rows[17];
+uniform float u_rows[21];
 SCREEN_LINEAR out vec3 v_colour;
 void main() {
     int quad = gl_VertexID / 6;
@@ -98,8 +100,11 @@ void main() {
     vec4 far_point = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
     vec4 near_point = u_inverse_view_projection * vec4(ndc, -1.0, 1.0);
     float height = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w).y;
+    // Above the horizon the square root keeps the pale band low; below it the
+    // ground colour is reached at -u_ground_fade, with no kink where it is.
+    float below = 1.0 - min(-height / u_ground_fade, 1.0);
     v_colour = height >= 0.0 ? mix(u_horizon_colour, u_zenith_colour, sqrt(height))
-                             : mix(u_horizon_colour, u_ground_colour, sqrt(-height));
+                             : mix(u_horizon_colour, u_ground_colour, 1.0 - below * below);
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";

@@ -21,10 +21,10 @@ struct BuiltinShader {
 };
 
 /// The sky's screen grid ("Sky"): kSkyColumns columns of equal width, and up to
-/// kSkyMaxRows rows whose bottom and top edges, in normalised device y from -1
+/// kSkyMaxRows rows whose bottom and top edges, in normalised device y ascending
 /// to 1, are u_rows[0 .. rows]; it draws kSkyColumns × rows × 6 vertices.
 inline constexpr int kSkyColumns = 4;
-inline constexpr int kSkyMaxRows = 16;
+inline constexpr int kSkyMaxRows = 20;
 
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();

@@ -19,10 +19,14 @@ struct RenderSettings {
     Color fog_color{0.62f, 0.72f, 0.85f, 1.0f};
     float fog_start = 60.0f;
     float fog_end = 400.0f;
-    /// The sky of cameras that clear with the sky.
+    /// The sky of cameras that clear with the sky: from the horizon colour up to
+    /// the zenith colour overhead, and down to the ground colour, which it reaches
+    /// where the view ray's height (the y of its unit direction) falls to
+    /// -sky_ground_fade; below that the screen is cleared with the ground colour.
     Color sky_horizon_color{0.62f, 0.72f, 0.85f, 1.0f};
     Color sky_zenith_color{0.20f, 0.38f, 0.75f, 1.0f};
-    Color sky_ground_color{0.30f, 0.30f, 0.32f, 1.0f};
+    Color sky_ground_color{0.42f, 0.46f, 0.53f, 1.0f};
+    float sky_ground_fade = 0.1f;
 };
 
 }  // namespace platform::gfx

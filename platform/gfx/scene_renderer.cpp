@@ -108,22 +108,61 @@ float HorizonNdcY(const Matrix4x4& view_projection, Vector3 forward) {
     return clip_w > 1e-6f ? clip_y / clip_w : std::nanf("");
 }
 
-// Row edges of the sky grid, ascending from -1 to 1: close together about the
-// horizon, where the gradient bends, and no more than half a unit apart
-// elsewhere. Answers the number of rows.
-int SkyRowEdges(float horizon, std::array<float, kSkyMaxRows + 1>& edges) {
+// The height (y of the unit direction) of the view ray through a point of the
+// screen, in normalised device coordinates.
+float RayHeight(const Matrix4x4& inverse_view_projection, float x, float y) {
+    const Vector3 far_point = inverse_view_projection.MultiplyPoint({x, y, 1.0f});
+    const Vector3 near_point = inverse_view_projection.MultiplyPoint({x, y, -1.0f});
+    return (far_point - near_point).Normalized().y;
+}
+
+// The lowest normalised device y at which the sky still differs from the ground
+// colour: where the ray height falls to -fade, found at both side edges of the
+// screen (a line of one height sags towards the sides) and below the lower of
+// the two. -1 when the fade reaches the bottom of the screen, 1 when the whole
+// screen is below it. The ray height grows with y on a camera that does not
+// look past the vertical.
+float GroundFadeNdcY(const Matrix4x4& inverse_view_projection, float fade) {
+    float lowest = 1.0f;
+    for (const float x : {-1.0f, 1.0f}) {
+        float below = -1.0f, above = 1.0f;
+        if (RayHeight(inverse_view_projection, x, below) >= -fade)
+            return -1.0f;
+        if (RayHeight(inverse_view_projection, x, above) < -fade)
+            continue;
+        for (int step = 0; step < 20; ++step) {
+            const float middle = 0.5f * (below + above);
+            (RayHeight(inverse_view_projection, x, middle) < -fade ? below : above) = middle;
+        }
+        lowest = std::min(lowest, below);
+    }
+    return lowest;
+}
+
+// Row edges of the sky grid, ascending from `bottom` (at least -1) to 1: six
+// even rows from `bottom` to the horizon, where the ground fade is, and rows
+// close together just above the horizon, where the gradient bends, and no more
+// than half a unit apart elsewhere. Answers the number of rows, 0 when nothing
+// of the sky is on the screen.
+int SkyRowEdges(float horizon, float bottom, std::array<float, kSkyMaxRows + 1>& edges) {
+    bottom = std::max(bottom, -1.0f);
+    if (!(bottom < 1.0f))
+        return 0;
     int count = 0;
-    edges[count++] = -1.0f;
+    edges[count++] = bottom;
     edges[count++] = 1.0f;
     if (std::isfinite(horizon)) {
-        for (const float offset : {0.0f, 0.02f, 0.08f, 0.2f, 0.45f, 0.9f}) {
-            for (const float edge : {horizon - offset, horizon + offset}) {
-                if (edge > -1.0f && edge < 1.0f && edges[count - 1] != edge)
-                    edges[count++] = edge;
-            }
-        }
+        auto add = [&](float edge) {
+            if (edge > bottom && edge < 1.0f && count < kSkyMaxRows)
+                edges[count++] = edge;
+        };
+        for (int k = 1; k <= 6; ++k)
+            add(bottom + (horizon - bottom) * static_cast<float>(k) / 6.0f);
+        for (const float offset : {0.02f, 0.08f, 0.2f, 0.45f, 0.9f})
+            add(horizon + offset);
     }
     std::sort(edges.begin(), edges.begin() + count);
+    count = static_cast<int>(std::unique(edges.begin(), edges.begin() + count) - edges.begin());
     for (int i = 0; i + 1 < count && count <= kSkyMaxRows;) {
         if (edges[i + 1] - edges[i] <= 0.5f) {
             ++i;
@@ -172,6 +211,7 @@ SceneRenderer::SceneRenderer(GlFlavour flavour) {
     sky_horizon_ = sky_->UniformLocation("u_horizon_colour");
     sky_zenith_ = sky_->UniformLocation("u_zenith_colour");
     sky_ground_ = sky_->UniformLocation("u_ground_colour");
+    sky_ground_fade_ = sky_->UniformLocation("u_ground_fade");
     sky_columns_ = sky_->UniformLocation("u_columns");
     sky_rows_ = sky_->UniformLocation("u_rows");
     glGenVertexArrays(1, &empty_vertex_array_);
@@ -199,19 +239,26 @@ void SceneRenderer::Clear(Color color, PixelSize viewport) {
 void SceneRenderer::DrawSky(const Matrix4x4& view_projection, Vector3 forward) {
     // Drawn first, behind everything, without the depth test: on software
     // rasterisers a depth-tested sky after the meshes costs more than it saves.
+    const Matrix4x4 inverse_view_projection = view_projection.Inverse();
+    const float fade = std::isfinite(settings_.sky_ground_fade)
+                           ? std::max(settings_.sky_ground_fade, 1e-3f)
+                           : RenderSettings{}.sky_ground_fade;
+    std::array<float, kSkyMaxRows + 1> edges{};
+    const int rows = SkyRowEdges(HorizonNdcY(view_projection, forward),
+                                 GroundFadeNdcY(inverse_view_projection, fade), edges);
+    if (rows == 0)
+        return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->Id());
-    glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE,
-                       view_projection.Inverse().Data());
+    glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE, inverse_view_projection.Data());
     const Color h = settings_.sky_horizon_color, z = settings_.sky_zenith_color,
                 g = settings_.sky_ground_color;
     glUniform3f(sky_horizon_, h.r, h.g, h.b);
     glUniform3f(sky_zenith_, z.r, z.g, z.b);
     glUniform3f(sky_ground_, g.r, g.g, g.b);
-    std::array<float, kSkyMaxRows + 1> edges{};
-    const int rows = SkyRowEdges(HorizonNdcY(view_projection, forward), edges);
+    glUniform1f(sky_ground_fade_, fade);
     glUniform1i(sky_columns_, kSkyColumns);
     glUniform1fv(sky_rows_, rows + 1, edges.data());
     glBindVertexArray(empty_vertex_array_);
@@ -247,8 +294,10 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     const Matrix4x4 view_projection = projection * camera->GetViewMatrix();
     const Vector3 camera_position = camera->GetTransform().GetPosition();
 
+    // Under the sky the screen is cleared with the ground colour, and the sky is
+    // drawn only above the line where it has faded into it.
     Clear(camera->clear_flags == Camera::ClearFlags::SOLID_COLOR ? camera->background_color
-                                                                 : settings_.sky_horizon_color,
+                                                                 : settings_.sky_ground_color,
           viewport);
     if (camera->clear_flags == Camera::ClearFlags::SKY)
         DrawSky(view_projection, camera->GetTransform().GetForward());

@@ -97,6 +97,7 @@ private:
     GLint sky_horizon_ = -1;
     GLint sky_zenith_ = -1;
     GLint sky_ground_ = -1;
+    GLint sky_ground_fade_ = -1;
     GLint sky_columns_ = -1;
     GLint sky_rows_ = -1;
     GLuint empty_vertex_array_ = 0;

@@ -240,9 +240,12 @@ TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
         const Vector3 ray(ndc_x * tan_half * 320.0f / 240.0f, ndc_y * tan_half, 1.0f);
         return (rotation * ray).Normalized().y;
     };
+    // Up to the zenith with the square root of the height; down to the ground
+    // colour, reached at -sky_ground_fade, with no kink where it is reached.
     auto colour_of = [&](float height) {
         const Color beyond = height >= 0.0f ? settings.sky_zenith_color : settings.sky_ground_color;
-        const float t = std::sqrt(std::abs(height));
+        const float below = 1.0f - std::min(-height / settings.sky_ground_fade, 1.0f);
+        const float t = height >= 0.0f ? std::sqrt(height) : 1.0f - below * below;
         const Color h = settings.sky_horizon_color;
         return Color{h.r + (beyond.r - h.r) * t, h.g + (beyond.g - h.g) * t,
                      h.b + (beyond.b - h.b) * t, 1.0f};
