@@ -11,8 +11,8 @@ namespace {
 // flat faces and smooth (Gouraud) on curved ones. The fog, linear in the
 // distance to the camera, is exact at the vertices; inside a triangle that
 // spans the start or the end of the fog it is off by less than a hundredth for
-// triangles of road-piece size (ten units across the 340 of the default fog). Back faces are culled, so every shaded
-// fragment belongs to a front face.
+// triangles of road-piece size (ten units across the 340 of the default fog).
+// Back faces are culled, so every shaded fragment belongs to a front face.
 //
 // Fog and the light are in world space; the light direction is the way the
 // light travels (from the sun towards the ground). u_fog is (fog start,
@@ -70,15 +70,16 @@ void main() {
 
 // A grid of quads at the far plane, made from gl_VertexID alone, that covers
 // the screen from the line where the sky has faded into the ground colour
-// upwards (below it the screen is cleared with that colour). Each vertex finds its view ray from the inverse
-// view-projection and takes its colour from the ray's height, so a fragment
-// only passes its interpolated colour on: the sky costs little per pixel, which
-// matters on software rasterisers, and few triangles, since each one costs
-// rasteriser time on every tile it cuts. The gradient bends most at the
-// horizon, so the renderer puts the rows close together there and far apart
-// elsewhere (see kSkyColumns). Every vertex has w = 1, so the colour is
-// interpolated without perspective correction where the language allows
-// (SCREEN_LINEAR), which gives the same colours and saves a division per pixel.
+// upwards (below it the screen is cleared with that colour). Each vertex finds
+// its view ray from the inverse view-projection and takes its colour from the
+// ray's height, so a fragment only passes its interpolated colour on: the sky
+// costs little per pixel, which matters on software rasterisers, and few
+// triangles, since each one costs rasteriser time on every tile it cuts. The
+// gradient bends most about the horizon, so the renderer puts the rows close
+// together there and far apart elsewhere (see kSkyColumns). Every vertex has
+// w = 1, so the colour is interpolated without perspective correction where
+// the language allows (SCREEN_LINEAR), which gives the same colours and saves a
+// division per pixel.
 static_assert(kSkyMaxRows == 20, "u_rows of the sky shader holds kSkyMaxRows + 1 edges");
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 u_inverse_view_projection;

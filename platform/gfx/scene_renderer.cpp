@@ -168,8 +168,7 @@ int SkyRowEdges(float horizon, float bottom, std::array<float, kSkyMaxRows + 1>&
             ++i;
             continue;
         }
-        std::copy_backward(edges.begin() + i + 1, edges.begin() + count,
-                           edges.begin() + count + 1);
+        std::copy_backward(edges.begin() + i + 1, edges.begin() + count, edges.begin() + count + 1);
         edges[i + 1] = edges[i] + 0.5f;
         ++count;
     }
@@ -417,8 +416,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
         for (++i; i < items_.size(); ++i) {
             const DrawItem& next = items_[i];
             if (next.program != item.program || next.mesh != item.mesh ||
-                next.transform != item.transform ||
-                !(next.material->color == item.material->color))
+                next.transform != item.transform || !(next.material->color == item.material->color))
                 break;
             const GpuMesh::SubMesh& following = item.mesh->sub_meshes[next.sub_mesh];
             if (following.first_index != sub.first_index + index_count)
