@@ -10,9 +10,15 @@
 // live generators, and allocates nothing.
 //
 // Callers add and remove generators all the time (a tool lives for one
-// generation), so each shard keeps up to two removed generators, alias text and
+// generation), so each shard keeps up to four removed generators, alias text and
 // stream, and hands them to the next adds: a stream is 2.5 KB that would
-// otherwise be allocated for every add. The spares hold at most 320 KB in all.
+// otherwise be allocated for every add. The spares hold at most 40 KB in all.
+//
+// Few shards, because a game makes a burst of short-lived tools now and then
+// (a road piece makes about sixteen): with four, the burst finds the shards'
+// lock words, slots and spare streams still in the cache from each other, where
+// with dozens nearly every add and removal met a shard untouched since the last
+// burst. Four still let a few generation threads work side by side.
 #pragma once
 
 #include <array>
@@ -177,7 +183,7 @@ private:
         Generator* generator = nullptr;
     };
     static constexpr std::size_t NOT_FOUND = ~std::size_t{0};
-    static constexpr std::size_t SPARE_GENERATORS = 2;
+    static constexpr std::size_t SPARE_GENERATORS = 4;
     static constexpr std::size_t FIRST_SLOTS = 16;
 
     // Own cache lines, so that threads on different shards do not share one.
@@ -228,7 +234,7 @@ private:
         std::array<Generator*, SPARE_GENERATORS> spare{};
         std::size_t spare_count = 0;
     };
-    static constexpr std::size_t SHARD_BITS = 6;
+    static constexpr std::size_t SHARD_BITS = 2;
 
     Shard& ShardOf(std::uint64_t hash) { return shards_[hash >> (64 - SHARD_BITS)]; }
 
