@@ -2,8 +2,9 @@
 // the autopilot driving, physics on and no renderer, after 30 s of play so that
 // 60 road pieces are alive (a piece every half second, each gone after 30 s).
 //
-//   spawn_frame_vs_frame  CPU time of a frame in which the spawner makes a
-//                         piece against a frame in which it does not
+//   spawn_frame_vs_frame  mean CPU time of the frames in which the spawner
+//                         makes a piece against that of the frames in which
+//                         it does not, both from the same stretch of play
 //   sim_hour_per_minute   frames per second of CPU time over all frames of
 //                         the run, divided by 3,600: 1.0 plays an hour of game
 //                         (60 frames a second) in a minute. The numerator is a
@@ -91,57 +92,80 @@ private:
     bool ready_ = false;
 };
 
-enum Frames { SPAWNING = 0, QUIET = 1, EVERY = 2 };
+constexpr const char* kNoRoad = "the game scene made no road of 60 pieces in two minutes of play";
 
-void BM_GameFrame(benchmark::State& state) {
-    const Frames frames = static_cast<Frames>(state.range(0));
+/// Frames that spawn a piece and frames that do not, timed side by side: each
+/// iteration plays on to the next spawn and times every frame on the way with the
+/// thread's CPU clock. Both kinds thus come from the same minutes of the same run,
+/// and a machine whose speed drifts moves both alike.
+void BM_SpawnPeriod(benchmark::State& state) {
     HeadlessGame game;
-    constexpr const char* kNoRoad =
-        "the game scene made no road of 60 pieces in two minutes of play";
     if (!game.IsReady()) {
         state.SkipWithError(kNoRoad);
         return;
     }
-    std::uint64_t spawned_in_timed = 0;
+    double spawning_seconds = 0.0, quiet_seconds = 0.0;
+    std::uint64_t spawning_frames = 0, quiet_frames = 0;
+    const char* wrong = nullptr;
     for (auto _ : state) {
-        bool ready = true;
-        if (frames != EVERY) {
-            state.PauseTiming();
-            // Play on, untimed, to the next frame of the wanted kind.
-            while (ready && game.NextFrameSpawns() != (frames == SPAWNING))
-                if (!game.Frame())
-                    ready = game.Restart();
-            state.ResumeTiming();
-        }
-        if (ready) {
+        for (bool spawned = false; !spawned && wrong == nullptr;) {
+            const bool spawns = game.NextFrameSpawns();
             const std::uint64_t before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+            const double started = ThreadCpuSeconds();
             const bool running = game.Frame();
-            spawned_in_timed += game::RealTimeTrack::GetStatistics().pieces_spawned - before;
-            if (!running) {
-                state.PauseTiming();
-                ready = game.Restart();
-                state.ResumeTiming();
+            const double seconds = ThreadCpuSeconds() - started;
+            spawned = game::RealTimeTrack::GetStatistics().pieces_spawned != before;
+            if (spawned != spawns) {
+                wrong = spawns ? "a frame due to spawn a piece did not" : "a quiet frame spawned a piece";
+            } else if (spawned) {
+                spawning_seconds += seconds;
+                ++spawning_frames;
+            } else {
+                quiet_seconds += seconds;
+                ++quiet_frames;
             }
+            if (!running && !game.Restart())
+                wrong = kNoRoad;
         }
-        if (!ready) {
-            state.SkipWithError(kNoRoad);
+        if (wrong != nullptr) {
+            state.SkipWithError(wrong);
             break;
         }
     }
-    if (state.error_occurred())
+    if (state.error_occurred() || spawning_frames == 0 || quiet_frames == 0)
         return;
-    if (frames == SPAWNING && spawned_in_timed != static_cast<std::uint64_t>(state.iterations()))
-        state.SkipWithError("a timed frame did not spawn a piece");
-    if (frames == QUIET && spawned_in_timed != 0)
-        state.SkipWithError("a timed frame spawned a piece");
+    state.counters["spawning_frame_s"] = spawning_seconds / static_cast<double>(spawning_frames);
+    state.counters["quiet_frame_s"] = quiet_seconds / static_cast<double>(quiet_frames);
     state.counters["live_pieces"] = static_cast<double>(game.LivePieces());
     auto spawn_ms = game::RealTimeTrack::GetStatistics().spawn_ms;
     if (!spawn_ms.empty()) {
         std::nth_element(spawn_ms.begin(), spawn_ms.begin() + spawn_ms.size() / 2, spawn_ms.end());
-        state.counters["spawn_us"] = spawn_ms[spawn_ms.size() / 2] * 1e3;
+        state.counters["spawner_us"] = spawn_ms[spawn_ms.size() / 2] * 1e3;
     }
 }
-BENCHMARK(BM_GameFrame)->Arg(SPAWNING)->Arg(QUIET)->Arg(EVERY)->Repetitions(5);
+BENCHMARK(BM_SpawnPeriod)->Repetitions(5);
+
+/// Every frame as it comes, spawning or not.
+void BM_GameFrame(benchmark::State& state) {
+    HeadlessGame game;
+    if (!game.IsReady()) {
+        state.SkipWithError(kNoRoad);
+        return;
+    }
+    for (auto _ : state) {
+        if (!game.Frame()) {
+            state.PauseTiming();
+            const bool ready = game.Restart();
+            state.ResumeTiming();
+            if (!ready) {
+                state.SkipWithError(kNoRoad);
+                break;
+            }
+        }
+    }
+    state.counters["live_pieces"] = static_cast<double>(game.LivePieces());
+}
+BENCHMARK(BM_GameFrame)->Repetitions(5);
 
 /// The reference for frames per second: one millisecond of thread CPU time.
 void BM_CpuMillisecond(benchmark::State& state) {
@@ -158,12 +182,12 @@ BENCHMARK(BM_CpuMillisecond)->Repetitions(5);
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,
                                 {{.name = "spawn_frame_vs_frame",
-                                  .numerator = {"BM_GameFrame/0"},
-                                  .denominator = {"BM_GameFrame/1"},
+                                  .numerator = {"BM_SpawnPeriod:spawning_frame_s"},
+                                  .denominator = {"BM_SpawnPeriod:quiet_frame_s"},
                                   .limit = 1.5},
                                  {.name = "sim_hour_per_minute",
                                   .numerator = {"BM_CpuMillisecond"},
-                                  .denominator = {"BM_GameFrame/2"},
+                                  .denominator = {"BM_GameFrame"},
                                   .limit = 1.0,
                                   .at_most = false,
                                   .numerator_scale = 1000.0,

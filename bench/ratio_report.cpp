@@ -27,17 +27,26 @@ public:
                 name += "/" + run.run_name.args;
             }
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                cpu_seconds[name] = seconds;
+                Record(name, seconds, run);
                 medians.insert(name);
             } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
                        medians.count(name) == 0) {
-                cpu_seconds[name] = seconds;
+                Record(name, seconds, run);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // By benchmark name, and each counter as "name:counter" (a benchmark that times
+    // parts of its iterations itself reports them as counters).
     std::map<std::string, double> cpu_seconds;
     std::set<std::string> medians;
+
+private:
+    void Record(const std::string& name, double seconds, const Run& run) {
+        cpu_seconds[name] = seconds;
+        for (const auto& [counter, value] : run.counters)
+            cpu_seconds[name + ":" + counter] = value.value;
+    }
 };
 
 bool Sum(const std::map<std::string, double>& times, const std::vector<std::string>& names,

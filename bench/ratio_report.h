@@ -14,7 +14,9 @@ namespace bench {
 
 struct RatioTarget {
     std::string name;                      // printed first, e.g. "prng_binding_vs_direct"
-    std::vector<std::string> numerator;    // benchmark names whose times are summed
+    // Benchmark names whose times are summed; "name:counter" takes a counter's value
+    // instead (the median's when the benchmark runs with repetitions).
+    std::vector<std::string> numerator;
     std::vector<std::string> denominator;  // likewise
     double limit = 1.0;
     bool at_most = true;              // true: ratio <= limit passes; false: ratio >= limit
