@@ -116,7 +116,8 @@ void BM_SpawnPeriod(benchmark::State& state) {
             const double seconds = ThreadCpuSeconds() - started;
             spawned = game::RealTimeTrack::GetStatistics().pieces_spawned != before;
             if (spawned != spawns) {
-                wrong = spawns ? "a frame due to spawn a piece did not" : "a quiet frame spawned a piece";
+                wrong = spawns ? "a frame due to spawn a piece did not"
+                               : "a quiet frame spawned a piece";
             } else if (spawned) {
                 spawning_seconds += seconds;
                 ++spawning_frames;

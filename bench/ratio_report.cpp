@@ -86,8 +86,7 @@ int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets
             ++missed;
             continue;
         }
-        const double ratio =
-            (top * target.numerator_scale) / (bottom * target.denominator_scale);
+        const double ratio = (top * target.numerator_scale) / (bottom * target.denominator_scale);
         const bool met = target.at_most ? ratio <= target.limit : ratio >= target.limit;
         std::printf("%-32s %10.3f %7s%.2f%s\n", target.name.c_str(), ratio, sense, target.limit,
                     met ? "" : "  MISSED");

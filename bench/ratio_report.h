@@ -13,15 +13,15 @@
 namespace bench {
 
 struct RatioTarget {
-    std::string name;                      // printed first, e.g. "prng_binding_vs_direct"
+    std::string name;  // printed first, e.g. "prng_binding_vs_direct"
     // Benchmark names whose times are summed; "name:counter" takes a counter's value
     // instead (the median's when the benchmark runs with repetitions).
     std::vector<std::string> numerator;
     std::vector<std::string> denominator;  // likewise
     double limit = 1.0;
-    bool at_most = true;              // true: ratio <= limit passes; false: ratio >= limit
-    double numerator_scale = 1.0;     // multiplies the summed numerator time
-    double denominator_scale = 1.0;   // multiplies the summed denominator time
+    bool at_most = true;             // true: ratio <= limit passes; false: ratio >= limit
+    double numerator_scale = 1.0;    // multiplies the summed numerator time
+    double denominator_scale = 1.0;  // multiplies the summed denominator time
 };
 
 /// Runs every registered benchmark (honouring --benchmark_filter and the other
