@@ -6,11 +6,12 @@
 namespace vexaPLY::detail {
 namespace {
 
-// Four blocks are computed side by side: word i of every block sits in one vector,
-// so that each step of a quarter round is one vector operation (GCC's and Clang's
-// vector extension: SSE2 on x86-64, NEON on ARM).
-constexpr std::size_t kLanes = 4;
-typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+// Several blocks are computed side by side: word i of every block sits in one
+// vector, so that each step of a quarter round is one vector operation (GCC's and
+// Clang's vector extension). Four blocks fill a 16-byte vector (SSE2 on x86-64,
+// NEON on ARM); where the processor has AVX2, eight fill a 32-byte one.
+typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
+typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
 
 std::uint32_t LoadLittleEndian(const std::uint8_t* in) {
     return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
@@ -28,31 +29,42 @@ void StoreLittleEndian(std::uint32_t word, std::uint8_t* out) {
     }
 }
 
-template <int kBits>
-inline Lanes Rotate(Lanes value) {
-    return value << kBits | value >> (32 - kBits);
+// Always inlined, so that the code is generated for the instruction set of the
+// function that runs it.
+// Vectors go by reference: a 32-byte vector by value would be passed differently
+// with AVX and without.
+template <int kBits, class V>
+[[gnu::always_inline]] inline void RotateXor(V& value, const V& with) {
+    value ^= with;
+    value = value << kBits | value >> (32 - kBits);
 }
 
-inline void QuarterRound(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
+template <class V>
+[[gnu::always_inline]] inline void QuarterRound(V& a, V& b, V& c, V& d) {
     a += b;
-    d = Rotate<16>(d ^ a);
+    RotateXor<16>(d, a);
     c += d;
-    b = Rotate<12>(b ^ c);
+    RotateXor<12>(b, c);
     a += b;
-    d = Rotate<8>(d ^ a);
+    RotateXor<8>(d, a);
     c += d;
-    b = Rotate<7>(b ^ c);
+    RotateXor<7>(b, c);
 }
 
 // `lanes` blocks (at most kLanes) from the initial state `state`, whose counter word
 // belongs to the first of them.
-void Blocks(const std::uint32_t (&state)[16], std::size_t lanes, std::uint8_t* out) {
-    Lanes initial[16];
+template <class V, std::size_t kLanes>
+[[gnu::always_inline]] inline void Blocks(const std::uint32_t (&state)[16], std::size_t lanes,
+                                          std::uint8_t* out) {
+    static_assert(sizeof(V) == kLanes * sizeof(std::uint32_t));
+    V initial[16];
     for (std::size_t word = 0; word < 16; ++word) {
-        initial[word] = Lanes{state[word], state[word], state[word], state[word]};
+        initial[word] = V{} + state[word];
     }
-    initial[12] += Lanes{0, 1, 2, 3};
-    Lanes x[16];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        initial[12][lane] += static_cast<std::uint32_t>(lane);
+    }
+    V x[16];
     for (std::size_t word = 0; word < 16; ++word) {
         x[word] = initial[word];
     }
@@ -76,6 +88,20 @@ void Blocks(const std::uint32_t (&state)[16], std::size_t lanes, std::uint8_t* o
     }
 }
 
+void FourBlocks(const std::uint32_t (&state)[16], std::size_t lanes, std::uint8_t* out) {
+    Blocks<Lanes4, 4>(state, lanes, out);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void EightBlocks(const std::uint32_t (&state)[16],
+                                                 std::uint8_t* out) {
+    Blocks<Lanes8, 8>(state, 8, out);
+}
+
+// Asked once; the answer does not change while the program runs.
+const bool has_eight_lanes = __builtin_cpu_supports("avx2");
+#endif
+
 }  // namespace
 
 void ChaCha20Blocks(const std::uint8_t (&key)[kChaCha20KeySize], std::uint32_t counter,
@@ -90,9 +116,18 @@ void ChaCha20Blocks(const std::uint8_t (&key)[kChaCha20KeySize], std::uint32_t c
     for (std::size_t word = 0; word < 3; ++word) {
         state[13 + word] = LoadLittleEndian(nonce + 4 * word);
     }
+#if defined(__x86_64__)
+    if (has_eight_lanes) {
+        for (; blocks >= 8; blocks -= 8) {
+            EightBlocks(state, out);
+            state[12] += 8;
+            out += 8 * kChaCha20BlockSize;
+        }
+    }
+#endif
     while (blocks > 0) {
-        const std::size_t lanes = blocks < kLanes ? blocks : kLanes;
-        Blocks(state, lanes, out);
+        const std::size_t lanes = blocks < 4 ? blocks : 4;
+        FourBlocks(state, lanes, out);
         state[12] += static_cast<std::uint32_t>(lanes);
         out += lanes * kChaCha20BlockSize;
         blocks -= lanes;

@@ -57,13 +57,14 @@ TEST(ChaCha20, BlocksMatchThePublishedTestVectors) {
 }
 
 TEST(ChaCha20, ManyBlocksAtOnceAreTheBlocksOfTheFollowingCounters) {
-    // Blocks are computed four at a time; counts around that size take every path.
+    // Blocks are computed eight at a time where the processor can, then four at a
+    // time; counts around those sizes take every path.
     std::uint8_t key[kChaCha20KeySize];
     for (std::size_t i = 0; i < kChaCha20KeySize; ++i) {
         key[i] = static_cast<std::uint8_t>(0xA0 + 3 * i);
     }
     const std::uint8_t nonce[kChaCha20NonceSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    for (std::size_t count : {1u, 3u, 4u, 5u, 9u}) {
+    for (std::size_t count : {1u, 3u, 4u, 5u, 8u, 9u, 12u, 15u, 16u, 17u}) {
         std::vector<std::uint8_t> at_once(count * kChaCha20BlockSize);
         ChaCha20Blocks(key, 7, nonce, at_once.data(), count);
         for (std::size_t i = 0; i < count; ++i) {
