@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "framework/vp_concrete.h"
@@ -47,45 +48,43 @@ std::mutex& vPManager::tools_lock() {
     return *lock;
 }
 
-// A mutual-exclusion lock whose free path is one atomic operation on taking and
-// one on releasing, inline, where a std::mutex calls into the C library for each;
-// a thread that finds it held sleeps until it is released (atomic wait: the
-// kernel's futex). The state follows Drepper's "Futexes Are Tricky" (mutex 2):
-// FREE, HELD with no sleeper, HELD with possible sleepers.
+// A mutual-exclusion lock taken with one atomic exchange and released with a
+// plain store, both inline: a piece of road makes some seventy objects, and a
+// release that must look for sleepers (a futex lock's) costs a second atomic
+// operation each time, where nobody else is waiting nearly always. It is held
+// only while one identity is drawn (a keystream refill now and then, a kernel
+// key every 1.6 MB of keystream), so a thread that finds it held spins a little
+// and then yields the processor until it is free.
 class detail::IdentityLock {
 public:
     void lock() {
-        int seen = FREE;
-        if (!state.compare_exchange_strong(seen, HELD, std::memory_order_acquire,
-                                           std::memory_order_relaxed)) [[unlikely]] {
-            WaitAndLock(seen);
+        if (held.exchange(true, std::memory_order_acquire)) [[unlikely]] {
+            WaitAndLock();
         }
     }
 
-    void unlock() {
-        if (state.exchange(FREE, std::memory_order_release) == CONTENDED) [[unlikely]] {
-            state.notify_one();
-        }
-    }
+    void unlock() { held.store(false, std::memory_order_release); }
 
 private:
-    static constexpr int FREE = 0;
-    static constexpr int HELD = 1;
-    static constexpr int CONTENDED = 2;
-
-    void WaitAndLock(int seen) {
-        // Whoever takes the lock from here marks it contended, so that its release
-        // wakes the next sleeper.
-        if (seen != CONTENDED) {
-            seen = state.exchange(CONTENDED, std::memory_order_acquire);
-        }
-        while (seen != FREE) {
-            state.wait(CONTENDED, std::memory_order_relaxed);
-            seen = state.exchange(CONTENDED, std::memory_order_acquire);
+    void WaitAndLock() {
+        for (unsigned attempt = 0;; ++attempt) {
+            if (!held.load(std::memory_order_relaxed) &&
+                !held.exchange(true, std::memory_order_acquire)) {
+                return;
+            }
+            if (attempt < 100) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#elif defined(__aarch64__)
+                asm volatile("yield");
+#endif
+            } else {
+                std::this_thread::yield();
+            }
         }
     }
 
-    std::atomic<int> state{FREE};
+    std::atomic<bool> held{false};
 };
 
 namespace {
