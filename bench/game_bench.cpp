@@ -4,7 +4,10 @@
 //
 //   spawn_frame_vs_frame  mean CPU time of the frames in which the spawner
 //                         makes a piece against that of the frames in which
-//                         it does not, both from the same stretch of play
+//                         it does not, both from the same stretch of play and
+//                         compared at equal physics work: quiet frames count
+//                         by how many fixed steps they ran, weighted as the
+//                         spawning frames ran them (see BM_SpawnPeriod)
 //   sim_hour_per_minute   frames per second of CPU time over all frames of
 //                         the run, divided by 3,600: 1.0 plays an hour of game
 //                         (60 frames a second) in a minute. The numerator is a
@@ -14,6 +17,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +80,8 @@ public:
     bool NextFrameSpawns() const {
         return spawner_->block_creation_timer + kStep >= spawner_->block_creation_frequency;
     }
+    /// The fixed (physics) steps the last frame ran.
+    int FixedStepsOfLastFrame() { return engine_.GetTime().GetFixedStepsThisFrame(); }
     /// One frame; false when a crash ended the run and the run must be restarted.
     bool Frame() {
         engine_.RunFrame(kStep);
@@ -94,18 +100,66 @@ private:
 
 constexpr const char* kNoRoad = "the game scene made no road of 60 pieces in two minutes of play";
 
+/// Frame CPU times of one kind, kept apart by the fixed steps each frame ran.
+class FramesBySteps {
+public:
+    void Add(int steps, double seconds) {
+        const auto at = static_cast<std::size_t>(std::clamp(steps, 0, kMaxSteps));
+        seconds_[at] += seconds;
+        ++frames_[at];
+    }
+
+    std::uint64_t Frames() const {
+        std::uint64_t all = 0;
+        for (const std::uint64_t frames : frames_)
+            all += frames;
+        return all;
+    }
+
+    double Mean() const {
+        double all = 0.0;
+        for (const double seconds : seconds_)
+            all += seconds;
+        return all / static_cast<double>(Frames());
+    }
+
+    /// The mean of these frames taken step count by step count in the shares in
+    /// which `like` ran them; a step count these frames never ran counts at their
+    /// overall mean.
+    double MeanWeightedAs(const FramesBySteps& like) const {
+        double weighted = 0.0;
+        for (std::size_t at = 0; at < frames_.size(); ++at) {
+            const double mean =
+                frames_[at] != 0 ? seconds_[at] / static_cast<double>(frames_[at]) : Mean();
+            weighted += mean * static_cast<double>(like.frames_[at]);
+        }
+        return weighted / static_cast<double>(like.Frames());
+    }
+
+private:
+    static constexpr int kMaxSteps = 31;  // more in one frame count as this many
+    std::array<double, kMaxSteps + 1> seconds_{};
+    std::array<std::uint64_t, kMaxSteps + 1> frames_{};
+};
+
 /// Frames that spawn a piece and frames that do not, timed side by side: each
 /// iteration plays on to the next spawn and times every frame on the way with the
 /// thread's CPU clock. Both kinds thus come from the same minutes of the same run,
 /// and a machine whose speed drifts moves both alike.
+///
+/// A frame's physics work depends on how many 0.02 s fixed steps fall into it: at
+/// 60 frames a second five frames in six run one and the sixth none, and since
+/// half a second is exactly 25 steps, the spawning frame always lands on the same
+/// place in that pattern (here, a frame with a step). So the quiet frames are
+/// compared at the spawning frames' step counts; their plain mean, which mixes in
+/// the frames without physics, is shown as quiet_all_frames_s.
 void BM_SpawnPeriod(benchmark::State& state) {
     HeadlessGame game;
     if (!game.IsReady()) {
         state.SkipWithError(kNoRoad);
         return;
     }
-    double spawning_seconds = 0.0, quiet_seconds = 0.0;
-    std::uint64_t spawning_frames = 0, quiet_frames = 0;
+    FramesBySteps spawning, quiet;
     const char* wrong = nullptr;
     for (auto _ : state) {
         for (bool spawned = false; !spawned && wrong == nullptr;) {
@@ -118,12 +172,8 @@ void BM_SpawnPeriod(benchmark::State& state) {
             if (spawned != spawns) {
                 wrong = spawns ? "a frame due to spawn a piece did not"
                                : "a quiet frame spawned a piece";
-            } else if (spawned) {
-                spawning_seconds += seconds;
-                ++spawning_frames;
             } else {
-                quiet_seconds += seconds;
-                ++quiet_frames;
+                (spawned ? spawning : quiet).Add(game.FixedStepsOfLastFrame(), seconds);
             }
             if (!running && !game.Restart())
                 wrong = kNoRoad;
@@ -133,10 +183,11 @@ void BM_SpawnPeriod(benchmark::State& state) {
             break;
         }
     }
-    if (state.error_occurred() || spawning_frames == 0 || quiet_frames == 0)
+    if (state.error_occurred() || spawning.Frames() == 0 || quiet.Frames() == 0)
         return;
-    state.counters["spawning_frame_s"] = spawning_seconds / static_cast<double>(spawning_frames);
-    state.counters["quiet_frame_s"] = quiet_seconds / static_cast<double>(quiet_frames);
+    state.counters["spawning_frame_s"] = spawning.Mean();
+    state.counters["quiet_frame_s"] = quiet.MeanWeightedAs(spawning);
+    state.counters["quiet_all_frames_s"] = quiet.Mean();
     state.counters["live_pieces"] = static_cast<double>(game.LivePieces());
     auto spawn_ms = game::RealTimeTrack::GetStatistics().spawn_ms;
     if (!spawn_ms.empty()) {

@@ -43,6 +43,8 @@ public:
     /// ceil(max_delta_time / fixed_delta_time): enough steps for a capped frame.
     int GetMaxFixedStepsPerFrame() const;
     bool IsInFixedStep() const { return in_fixed_step_; }
+    /// Fixed steps started so far in this frame (in the last one between frames).
+    int GetFixedStepsThisFrame() const { return fixed_steps_this_frame_; }
 
     // Driven by the frame loop (public so that a clock can be tested alone).
     /// Starts a frame of `real_seconds` (std::invalid_argument when negative or non-finite).

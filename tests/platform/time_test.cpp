@@ -23,8 +23,10 @@ int FixedSteps(Time& time, float seconds) {
 TEST(Time, FixedStepsSpendScaledTimeInWholeSteps) {
     Time time;
     EXPECT_EQ(FixedSteps(time, 0.1f), 5);
+    EXPECT_EQ(time.GetFixedStepsThisFrame(), 5);
     EXPECT_FLOAT_EQ(time.GetDeltaTime(), 0.1f);
     EXPECT_EQ(FixedSteps(time, 0.01f), 0);
+    EXPECT_EQ(time.GetFixedStepsThisFrame(), 0);
     EXPECT_EQ(FixedSteps(time, 0.01f), 1);  // the two halves add up
     int total = 0;
     for (int i = 0; i < 600; ++i)
