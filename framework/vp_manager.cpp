@@ -53,8 +53,8 @@ std::mutex& vPManager::tools_lock() {
 // release that must look for sleepers (a futex lock's) costs a second atomic
 // operation each time, where nobody else is waiting nearly always. It is held
 // only while one identity is drawn (a keystream refill now and then, a kernel
-// key every 1.6 MB of keystream), so a thread that finds it held spins a little
-// and then yields the processor until it is free.
+// key every 1.6 MB of keystream), so a thread that finds it held yields the
+// processor until it is free.
 class detail::IdentityLock {
 public:
     void lock() {
@@ -67,21 +67,10 @@ public:
 
 private:
     void WaitAndLock() {
-        for (unsigned attempt = 0;; ++attempt) {
-            if (!held.load(std::memory_order_relaxed) &&
-                !held.exchange(true, std::memory_order_acquire)) {
-                return;
-            }
-            if (attempt < 100) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#elif defined(__aarch64__)
-                asm volatile("yield");
-#endif
-            } else {
-                std::this_thread::yield();
-            }
-        }
+        do {
+            std::this_thread::yield();
+        } while (held.load(std::memory_order_relaxed) ||
+                 held.exchange(true, std::memory_order_acquire));
     }
 
     std::atomic<bool> held{false};
