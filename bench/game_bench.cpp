@@ -49,6 +49,7 @@ class HeadlessGame {
 public:
     HeadlessGame() {
         platform::InstallAdvertising(nullptr);
+        game::RealTimeTrack::GetStatistics().record_spawn_times = true;  // for spawner_us
         game::scenes::GameSceneOptions options;
         options.autopilot = true;
         game::scenes::RegisterGameScenes(engine_.GetSceneManager(), options);

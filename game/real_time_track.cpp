@@ -70,9 +70,11 @@ void RealTimeTrack::Update() {
 
     Statistics& statistics = GetStatistics();
     ++statistics.pieces_spawned;
-    statistics.spawn_ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count());
+    if (statistics.record_spawn_times) {
+        statistics.spawn_ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+    }
 }
 
 }  // namespace game

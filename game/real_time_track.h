@@ -44,10 +44,13 @@ public:
     /// track_piece at the last good piece and shows its error on the ErrorLine.
     void Update() override;
 
-    /// Process-wide spawn diagnostics (all spawners): pieces made and how long each
-    /// spawn took on the frame thread, in milliseconds of the steady clock.
+    /// Process-wide spawn diagnostics (all spawners): pieces made and, while
+    /// record_spawn_times is set, how long each spawn took on the frame thread, in
+    /// milliseconds of the steady clock. Recording is off unless a measuring run
+    /// turns it on, so that an endless game does not keep a number per piece for ever.
     struct Statistics {
         std::uint64_t pieces_spawned = 0;
+        bool record_spawn_times = false;
         std::vector<double> spawn_ms;
     };
     static Statistics& GetStatistics();

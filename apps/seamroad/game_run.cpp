@@ -156,7 +156,15 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     constexpr float kStep = 1.0f / 60.0f;
     const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds * 60.0));
     const std::uint64_t spawned_before = game::RealTimeTrack::GetStatistics().pieces_spawned;
-    const std::size_t spawn_samples_before = game::RealTimeTrack::GetStatistics().spawn_ms.size();
+    // The report shows how long the spawns of this run took, so this run keeps them.
+    game::RealTimeTrack::Statistics& spawns = game::RealTimeTrack::GetStatistics();
+    const std::size_t spawn_samples_before = spawns.spawn_ms.size();
+    struct KeepSpawnTimes {
+        game::RealTimeTrack::Statistics& statistics;
+        bool was = statistics.record_spawn_times;
+        ~KeepSpawnTimes() { statistics.record_spawn_times = was; }
+    } keep_spawn_times{spawns};
+    spawns.record_spawn_times = true;
 
     std::vector<double> frame_ms;
     frame_ms.reserve(static_cast<std::size_t>(frames));

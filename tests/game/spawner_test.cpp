@@ -57,6 +57,23 @@ TEST_F(SpawnerTest, PiecesComeEveryFifthFrameOfATenthAndALongFrameMakesOne) {
     EXPECT_FLOAT_EQ(spawner->block_creation_timer, 0.0f);
 }
 
+TEST_F(SpawnerTest, SpawnTimesAreKeptOnlyWhileRecordingIsOn) {
+    game::RealTimeTrack::Statistics& statistics = game::RealTimeTrack::GetStatistics();
+    const bool was = statistics.record_spawn_times;
+    const std::size_t samples_before = statistics.spawn_ms.size();
+    statistics.record_spawn_times = false;
+    world.engine.RunFrames(10, 0.1f);
+    EXPECT_EQ(Spawned(), 2u);
+    EXPECT_EQ(statistics.spawn_ms.size(), samples_before);
+
+    statistics.record_spawn_times = true;
+    world.engine.RunFrames(10, 0.1f);
+    statistics.record_spawn_times = was;
+    EXPECT_EQ(Spawned(), 4u);
+    ASSERT_EQ(statistics.spawn_ms.size(), samples_before + 2);
+    EXPECT_GT(statistics.spawn_ms.back(), 0.0);
+}
+
 TEST_F(SpawnerTest, HalfTimeScaleAdvancesHalfAStepPerPiece) {
     world.engine.GetTime().SetTimeScale(0.5f);
     world.engine.RunFrames(20, 0.1f);  // 1 scaled second: two pieces
