@@ -32,8 +32,12 @@ void RealTimeTrack::Update() {
 
     // The steady clock, not the thread's CPU clock: reading that one is a system call
     // of about a microsecond, twice per spawn. The frame thread does nothing else
-    // meanwhile, so the two differ only when the system takes the core away.
-    const auto started = std::chrono::steady_clock::now();
+    // meanwhile, so the two differ only when the system takes the core away. The
+    // clock is read only when the spawn's time is kept.
+    Statistics& statistics = GetStatistics();
+    const bool timed = statistics.record_spawn_times;
+    const auto started =
+        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     const std::shared_ptr<Pavix::TrackPiece> previous = track_piece;
     std::shared_ptr<Pavix::TrackPiece> piece;
     try {
@@ -68,9 +72,8 @@ void RealTimeTrack::Update() {
         throw;
     }
 
-    Statistics& statistics = GetStatistics();
     ++statistics.pieces_spawned;
-    if (statistics.record_spawn_times) {
+    if (timed) {
         statistics.spawn_ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count());
