@@ -72,13 +72,12 @@ std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
     return planes;
 }
 
-// The mesh's local box placed by `model` as a world box (Arvo's transformed
-// box: each world extent is the sum of |m_rk| times the local extents).
-bool OutsideFrustum(const std::array<Plane, 6>& planes, const Matrix4x4& model,
+// The mesh's local box placed by `model` as a world box around `center`, the
+// placed centre of the local box (Arvo's transformed box: each world extent is
+// the sum of |m_rk| times the local extents).
+bool OutsideFrustum(const std::array<Plane, 6>& planes, const Matrix4x4& model, Vector3 center,
                     const GpuMesh& mesh) {
-    const Vector3 local_center = mesh.local_center;
     const Vector3 local_extents = mesh.local_extents;
-    const Vector3 center = model.MultiplyPoint3x4(local_center);
     Vector3 extents;
     for (int r = 0; r < 3; ++r) {
         const float e = std::abs(model.Get(r, 0)) * local_extents.x +
@@ -331,10 +330,13 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             continue;
         const Matrix4x4 model = object.GetTransform().GetLocalToWorldMatrix();
         const GpuMesh& gpu = meshes_.Acquire(*mesh);
-        if (OutsideFrustum(planes, model, gpu)) {
+        const Vector3 center = model.MultiplyPoint3x4(gpu.local_center);
+        if (OutsideFrustum(planes, model, center, gpu)) {
             ++stats_.objects_culled;
             continue;
         }
+        const Vector3 offset = center - camera_position;
+        const float distance = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
         const auto transform = static_cast<std::uint32_t>(transforms_.size());
         transforms_.push_back({model, {}});
         NormalMatrix(model, transforms_.back().normal_matrix);
@@ -345,21 +347,25 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
                 continue;
             const Material& material = renderer.materials[k];
             items_.push_back({&material, &gpu, static_cast<std::uint32_t>(k),
-                              ProgramFor(material.GetShader()), transform});
+                              ProgramFor(material.GetShader()), transform, distance});
             any = true;
         }
         if (any)
             ++stats_.objects_drawn;
     }
 
-    // Sort by program, then colour, then mesh, so each change is made once; the
-    // sub-meshes of one object then follow each other in order, so that those
-    // next to each other in the index buffer go out as one draw.
+    // Sort by program, then colour, so each change is made once; within them the
+    // nearest objects first, so that the depth test turns away what they hide of
+    // the farther ones before it is written (on a software rasteriser the road's
+    // frame is a few per cent cheaper). The sub-meshes of one object then follow
+    // each other in order, so that those next to each other in the index buffer
+    // go out as one draw.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const Color& ca = a.material->color;
         const Color& cb = b.material->color;
-        return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.mesh, a.transform, a.sub_mesh) <
-               std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.mesh, b.transform, b.sub_mesh);
+        return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.distance, a.mesh, a.transform,
+                        a.sub_mesh) < std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.distance,
+                                               b.mesh, b.transform, b.sub_mesh);
     });
 
     glEnable(GL_DEPTH_TEST);

@@ -77,6 +77,7 @@ private:
         std::uint32_t sub_mesh;
         std::uint32_t program;
         std::uint32_t transform;  // into transforms_
+        float distance;           // squared, from the camera to the centre of the object's box
     };
     struct ObjectTransform {
         Matrix4x4 model;
