@@ -357,7 +357,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     // Sort by program, then colour, so each change is made once; within them the
     // nearest objects first, so that the depth test turns away what they hide of
     // the farther ones before it is written (on a software rasteriser the road's
-    // frame is a few per cent cheaper). The sub-meshes of one object then follow
+    // frame is about 2% cheaper). The sub-meshes of one object then follow
     // each other in order, so that those next to each other in the index buffer
     // go out as one draw.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
