@@ -138,11 +138,14 @@ float GroundFadeNdcY(const Matrix4x4& inverse_view_projection, float fade) {
     return lowest;
 }
 
-// Row edges of the sky grid, ascending from `bottom` (at least -1) to 1: six
+// Row edges of the sky grid, ascending from `bottom` (at least -1) to 1: five
 // even rows from `bottom` to the horizon, where the ground fade is, and rows
 // close together just above the horizon, where the gradient bends, and no more
 // than half a unit apart elsewhere. Answers the number of rows, 0 when nothing
-// of the sky is on the screen.
+// of the sky is on the screen. Every row costs the rasteriser work on each tile
+// it cuts, so there are as few as keep every pixel within three levels of the
+// exact colour (checked pixel by pixel at the render test's three pitches: four
+// rows below the horizon, or fewer or wider rows above it, do not).
 int SkyRowEdges(float horizon, float bottom, std::array<float, kSkyMaxRows + 1>& edges) {
     bottom = std::max(bottom, -1.0f);
     if (!(bottom < 1.0f))
@@ -155,9 +158,9 @@ int SkyRowEdges(float horizon, float bottom, std::array<float, kSkyMaxRows + 1>&
             if (edge > bottom && edge < 1.0f && count < kSkyMaxRows)
                 edges[count++] = edge;
         };
-        for (int k = 1; k <= 6; ++k)
-            add(bottom + (horizon - bottom) * static_cast<float>(k) / 6.0f);
-        for (const float offset : {0.02f, 0.08f, 0.2f, 0.45f, 0.9f})
+        for (int k = 1; k <= 5; ++k)
+            add(bottom + (horizon - bottom) * static_cast<float>(k) / 5.0f);
+        for (const float offset : {0.04f, 0.15f, 0.4f})
             add(horizon + offset);
     }
     std::sort(edges.begin(), edges.begin() + count);
