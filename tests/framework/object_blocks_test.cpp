@@ -34,11 +34,12 @@ public:
 TEST(ObjectBlocks, ReleasedBlocksAreKeptUpToTheBoundAndReused) {
     if (!kKeeps)
         GTEST_SKIP() << "every block goes to the global allocator under AddressSanitizer";
-    const std::size_t before = KeptBlockCount();
     std::vector<void*> blocks;
     for (unsigned i = 0; i < kKeptBlocksPerSize + 10; ++i)
         blocks.push_back(TakeBlock(200));
     void* large = TakeBlock(kLargestKeptBlock + 1);
+    // Counted once the takes emptied the size class of any blocks kept before.
+    const std::size_t before = KeptBlockCount();
     const std::set<void*> released(blocks.begin(), blocks.end());
     for (void* block : blocks)
         GiveBlock(block, 200);
