@@ -35,6 +35,7 @@
 #include "platform/browser.h"
 #include "platform/device_services.h"
 #include "platform/engine.h"
+#include "platform/gfx/input_script.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/ui_button.h"
 #include "platform/log.h"
@@ -94,9 +95,17 @@ struct GameServices {
     platform::Physics physics{engine};
     platform::DeviceServices services{engine, game::Settings(), platform::Advertising(),
                                       platform::DefaultBrowser()};
+    /// --input, registered before the presentation so its events are read in their own frame.
+    std::unique_ptr<platform::gfx::InputScriptPlayer> input_player;
     std::unique_ptr<platform::gfx::Presentation> presentation;
+    std::unique_ptr<platform::gfx::InputScriptRecorder> input_recorder;
 
     GameServices(const SeamroadOptions& options, bool headless) {
+        if (!options.input_events.empty()) {
+            input_player =
+                std::make_unique<platform::gfx::InputScriptPlayer>(options.input_events);
+            engine.AddFrameHooks(input_player.get());
+        }
         game::scenes::GameSceneOptions scene_options;
         scene_options.seed = options.seed;
         scene_options.autopilot = options.autopilot;
@@ -110,10 +119,38 @@ struct GameServices {
             presentation_options.window.vsync = !headless;
             presentation =
                 std::make_unique<platform::gfx::Presentation>(engine, presentation_options);
+            if (!options.record_input.empty())
+                input_recorder = std::make_unique<platform::gfx::InputScriptRecorder>(
+                    engine, presentation->GetWindow());
         }
         engine.GetSceneManager().LoadSceneNow(game::MENU_SCENE);
     }
 };
+
+/// Writes what the player did to --record-input; throws std::runtime_error naming the file.
+void WriteRecordedInput(const GameServices& game, const SeamroadOptions& options) {
+    if (!game.input_recorder)
+        return;
+    const std::filesystem::path temporary = options.record_input.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << platform::gfx::FormatInputScript(game.input_recorder->Events());
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw std::runtime_error("cannot write the recorded input to " +
+                                     options.record_input.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, options.record_input, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error("cannot write the recorded input to " +
+                                 options.record_input.string());
+    }
+}
 
 bool InScene(platform::Engine& engine, std::string_view name) {
     return engine.GetSceneManager().GetActiveScene().GetName() == name;
@@ -141,6 +178,7 @@ int RunWindowed(const SeamroadOptions& options) {
         game::Settings().Flush();
     };
     game.presentation->RunUntilQuit();
+    WriteRecordedInput(game, options);
     return 0;
 }
 
@@ -153,8 +191,9 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     GameServices game(options, true);
     platform::Engine& engine = game.engine;
 
-    constexpr float kStep = 1.0f / 60.0f;
-    const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds * 60.0));
+    const auto step = static_cast<float>(options.frame_step);
+    const auto frames =
+        static_cast<std::uint64_t>(std::llround(options.seconds / options.frame_step));
     const std::uint64_t spawned_before = game::RealTimeTrack::GetStatistics().pieces_spawned;
     // The report shows how long the spawns of this run took, so this run keeps them.
     game::RealTimeTrack::Statistics& spawns = game::RealTimeTrack::GetStatistics();
@@ -168,7 +207,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
 
     std::vector<double> frame_ms;
     frame_ms.reserve(static_cast<std::size_t>(frames));
-    std::optional<std::uint64_t> menu_since;
+    std::optional<double> menu_since;
     bool play_pressed = false;
     bool crashed = false;
     std::optional<int> menu_best_score;
@@ -188,7 +227,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         if (game.presentation && !options.screenshot.empty() && frame + 1 == frames)
             game.presentation->RequestScreenshot(options.screenshot);
         const double started = ThreadCpuMilliseconds();
-        engine.RunFrame(kStep);
+        engine.RunFrame(step);
         frame_ms.push_back(ThreadCpuMilliseconds() - started);
         // Offscreen, the buffer swap never waits for the software rasteriser, which
         // then queues frame after frame (about 250 KB each); finishing every frame
@@ -199,7 +238,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
 
         if (InScene(engine, game::MENU_SCENE)) {
             if (!menu_since)
-                menu_since = frame;
+                menu_since = engine.GetTime().GetUnscaledTime();
             for (const auto& menu : engine.FindComponents<game::menuscript>()) {
                 if (!menu->highscore.IsLive())
                     continue;
@@ -209,7 +248,8 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
                 }
             }
             // Half a second after the menu appeared, the Play button is pressed.
-            if (!options.stay_in_menu && !play_pressed && frame >= *menu_since + 30) {
+            if (!options.stay_in_menu && !play_pressed &&
+                engine.GetTime().GetUnscaledTime() >= *menu_since + 0.5 - 1e-6) {
                 for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
                     if (button->label == "Play" && button->on_click) {
                         button->on_click();
@@ -254,6 +294,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     if (game.presentation && !options.screenshot.empty())
         report["screenshot"] = game.presentation->LastScreenshot().string();
     game::Settings().Flush();
+    WriteRecordedInput(game, options);
     return report;
 }
 

@@ -16,11 +16,13 @@ struct Parser {
     std::string size = "1280x720";
     std::string report;
     std::string screenshot;
+    std::string input;
+    std::string record_input;
 
     Parser() {
         app.set_version_flag("--version", kVersion);
         app.add_flag("--headless", options.headless,
-                     "Run offscreen with a fixed 1/60 s step and no waiting; presses Play "
+                     "Run offscreen with a fixed step (--frame-step) and no waiting; presses Play "
                      "half a second after the menu appears and writes a report");
         app.add_option("--seconds", options.seconds,
                        "Headless: how long to run, in seconds of unscaled frame time")
@@ -44,8 +46,21 @@ struct Parser {
                        "Headless: frames to run per second of wall time (60 is real time; "
                        "default: no waiting)")
             ->check(CLI::PositiveNumber);
+        app.add_option("--frame-step", options.frame_step,
+                       "Headless: unscaled seconds each frame advances (default 1/60; 1/500 "
+                       "plays as a machine at 500 frames a second)");
+        app.add_option("--input", input,
+                       "Play the timed keys, clicks and touches of this JSON file (window or "
+                       "headless)");
+        app.add_option("--record-input", record_input,
+                       "Write the keys, clicks and touches of the run to this JSON file, in "
+                       "the form --input reads");
     }
 };
+
+// Enough for 400 s at 1,000 frames a second many times over; the report keeps a
+// sample per frame.
+constexpr double kMaxHeadlessFrames = 1e7;
 
 /// "WxH" with two to five digits on each side into `width` and `height` (out).
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -98,6 +113,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw OptionError("--seconds: must be a finite number of seconds");
     if (!std::isfinite(options.frame_rate))
         throw OptionError("--frame-rate: must be a finite number of frames per second");
+    if (!std::isfinite(options.frame_step) || options.frame_step < 1e-4 ||
+        options.frame_step > 0.25)
+        throw OptionError("--frame-step: must lie between 0.0001 and 0.25 seconds");
+    if (options.headless && options.seconds / options.frame_step > kMaxHeadlessFrames)
+        throw OptionError("--seconds: at most 10000000 frames of --frame-step can be run");
+    if (!parser.input.empty()) {
+        try {
+            options.input_events = platform::gfx::LoadInputScript(parser.input);
+        } catch (const platform::gfx::InputScriptError& error) {
+            throw OptionError(std::string("--input: ") + error.what());
+        }
+    }
+    options.record_input = parser.record_input;
     options.report = parser.report;
     options.screenshot = parser.screenshot;
     if (!options.headless) {
@@ -106,13 +134,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                           std::pair{options.no_render, "--no-render"},
                                           std::pair{options.stay_in_menu, "--stay-in-menu"},
                                           std::pair{options.print_score, "--print-score"},
-                                          std::pair{options.frame_rate > 0.0, "--frame-rate"}}) {
+                                          std::pair{options.frame_rate > 0.0, "--frame-rate"},
+                                          std::pair{options.frame_step != 1.0 / 60.0,
+                                                    "--frame-step"}}) {
             if (given)
                 throw OptionError(std::string(name) + " needs --headless");
         }
     }
     if (options.no_render && !parser.screenshot.empty())
         throw OptionError("--screenshot cannot be taken with --no-render");
+    if (options.no_render && !parser.record_input.empty())
+        throw OptionError("--record-input needs a window or offscreen rendering, not --no-render");
     result.options = options;
     return result;
 }

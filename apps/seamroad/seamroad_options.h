@@ -6,6 +6,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/gfx/input_script.h"
 
 namespace seamroad_app {
 
@@ -28,6 +31,12 @@ struct SeamroadOptions {
     /// Headless: frames run per second of wall time (60 is real time); 0 runs them
     /// without waiting.
     double frame_rate = 0.0;
+    /// Headless: unscaled seconds each frame advances (1/60 plays 60 frames a second).
+    double frame_step = 1.0 / 60.0;
+    /// --input: the events to play, read and checked when the command line is parsed.
+    std::vector<platform::gfx::InputScriptEvent> input_events;
+    /// --record-input: where to write what the player did, at the end of the run.
+    std::filesystem::path record_input;
 };
 
 /// A command line that cannot be run; the message names the option.
