@@ -276,6 +276,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         statistics.spawn_ms.end());
     nlohmann::json report = {
         {"frames", frames_run},
+        {"scene", std::string(engine.GetSceneManager().GetActiveScene().GetName())},
         {"game_seconds", engine.GetTime().GetTime()},
         {"pieces_spawned", statistics.pieces_spawned - spawned_before},
         {"max_live_pieces", max_live_pieces},
