@@ -114,7 +114,7 @@ std::optional<std::string> CachedPath(const std::string& file) {
 #elif defined(__aarch64__)
     constexpr std::int32_t FLAGS = 0x0a03;  // ELF libc6, AArch64
 #else
-    constexpr std::int32_t FLAGS = 0x0003;  // ELF libc6
+    constexpr std::int32_t FLAGS = 0x0003;  // ELF libc6, i386
 #endif
     std::ifstream in("/etc/ld.so.cache", std::ios::binary);
     const std::string cache{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
