@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -38,6 +42,41 @@ bool Refuse(std::string* reason, std::string text) {
         *reason = std::move(text);
     }
     return false;
+}
+
+// The program `opener` names: itself when it holds a '/', otherwise the first
+// executable file of that name in an absolute directory of PATH (the system's
+// default path when PATH is unset). An empty or relative element, which the
+// usual lookup would take from the current directory, is skipped.
+std::optional<std::string> FindOpener(const std::string& opener) {
+    if (opener.empty() || opener.find('/') != std::string::npos) {
+        return opener.empty() ? std::nullopt : std::optional<std::string>(opener);
+    }
+    std::string search;
+    if (const char* path = std::getenv("PATH"); path != nullptr) {
+        search = path;
+    } else {
+        search.resize(confstr(_CS_PATH, nullptr, 0));
+        confstr(_CS_PATH, search.data(), search.size());
+        search.resize(search.empty() ? 0 : search.size() - 1);
+    }
+    std::string_view rest(search);
+    while (true) {
+        const std::size_t end = rest.find(':');
+        const std::string_view directory = rest.substr(0, end);
+        if (!directory.empty() && directory.front() == '/') {
+            const std::string candidate = std::string(directory) + "/" + opener;
+            struct stat info {};
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        rest.remove_prefix(end + 1);
+    }
 }
 
 }  // namespace
@@ -130,12 +169,16 @@ bool Browser::Open(std::string_view address) {
     std::string argument(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    const std::optional<std::string> found = FindOpener(opener_program_);
+    const int error = found ? posix_spawn(&pid, found->c_str(), &actions, &attributes, argv, environ)
+                            : ENOENT;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         LogWarning("browser: cannot start the opener \"" + PrintableLine(opener_program_) +
-                   "\" for \"" + argument + "\": " + std::generic_category().message(error));
+                   "\" for \"" + argument + "\": " +
+                   (found ? std::generic_category().message(error)
+                          : "it is not in an absolute directory of PATH"));
         return false;
     }
     running_.push_back({pid, std::move(argument)});

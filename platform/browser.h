@@ -1,8 +1,9 @@
 // Opening an address in the user's web browser.
 //
 // The desktop's opener program ("xdg-open" on Linux, "open" on macOS, looked up
-// on PATH) is started with the address as its one argument, through
-// posix_spawnp: no shell ever sees the address. Only http and https addresses
+// in the absolute directories of PATH only: an empty or relative element, which
+// would mean the current directory, is skipped) is started with the address as
+// its one argument, through posix_spawn: no shell ever sees the address. Only http and https addresses
 // with a host and without whitespace or control characters are opened. The
 // opener runs on its own; finished openers are reaped without blocking.
 //
@@ -22,7 +23,8 @@ public:
     /// The opener program of this desktop ("xdg-open" on Linux).
     static const char* DefaultOpener();
 
-    /// A browser that starts `opener_program` (a name looked up on PATH, or a path).
+    /// A browser that starts `opener_program`: a name, looked up in the absolute
+    /// directories of PATH at each Open, or a path (one holding a '/').
     explicit Browser(std::string opener_program = DefaultOpener());
     /// Reaps finished openers; one still running is left to the system.
     ~Browser();

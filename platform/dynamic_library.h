@@ -16,15 +16,20 @@
 // Where a library is looked for, in this order (never the current directory):
 //   1. the directory of the running executable (/proc/self/exe), where the
 //      project's programs and plug-ins are built side by side;
-//   2. the system's library paths, as the loader searches them for a bare name
-//      (LD_LIBRARY_PATH, the executable's RUNPATH, the loader cache, the default
-//      directories). When LD_LIBRARY_PATH holds an empty or relative element,
-//      which the loader would resolve against the current directory, the loader
-//      is not asked with the bare name; the library is instead looked for in
-//      the absolute directories of the loader's search list only (the loader
-//      cache is then not consulted).
-// A library found in the executable's directory that fails to load is an
-// error; the system's copy is not tried instead.
+//   2. the directories the system's loader searches for a bare name, in its
+//      order (LD_LIBRARY_PATH, the executable's RUNPATH, the default
+//      directories), skipping any that is empty or relative, which the loader
+//      would resolve against the current directory;
+//   3. the loader's cache (/etc/ld.so.cache, as ldconfig writes it), which the
+//      loader itself reads before its default directories.
+// Every file is checked before the loader sees it: a whole shared library of
+// this machine (ELF header, class, machine, type, program header table, and
+// every loadable segment inside the file), since the loader would fault on a
+// cut-off file rather than fail. The file in the executable's directory must
+// pass or the open fails, naming it; in the system's places, as the loader
+// does, one that does not pass is passed over for the next (and named in the
+// error when none loads). The file chosen is opened by its absolute path; one
+// that passes but fails to load is an error, no later copy is tried instead.
 //
 // The library is opened at the first entry lookup and stays open for the rest
 // of the process, so entry addresses stay valid. A failed open is not
@@ -60,8 +65,10 @@ public:
     std::string FileName() const;
 
     /// Opens the library unless it is open. Throws LoadError when it cannot be
-    /// found or loaded, or when the name is empty or holds a '/' or a NUL (a
-    /// name, not a path). `for_entry` only goes into the error message.
+    /// found or loaded, when the file found is not a whole shared library of this
+    /// machine (the message names the file and what is wrong), or when the name
+    /// is empty or holds a '/' or a NUL (a name, not a path). `for_entry` only
+    /// goes into the error message.
     void Open(std::string_view for_entry = {});
 
     /// The address of the exported entry `entry` (exact, undecorated name),

@@ -311,6 +311,23 @@ std::uint64_t OwnEvaluations(Kind kind) {
     return kind == Kind::TURBULENCE ? 4 : 1;
 }
 
+// Noise steps one evaluation of the module made from `record` takes besides its
+// inputs (see the class comment). Called once the record was accepted, so the
+// counts are inside libnoise's ranges.
+std::uint64_t OwnSteps(Kind kind, const void* record) {
+    switch (kind) {
+        case Kind::PERLIN:
+        case Kind::BILLOW:
+            return static_cast<std::uint64_t>(Read<FractalRecord>(record).octaves);
+        case Kind::RIDGEDMULTI:
+            return static_cast<std::uint64_t>(Read<RidgedMultiRecord>(record).octaves);
+        case Kind::TURBULENCE:
+            return 1 + 3 * static_cast<std::uint64_t>(Read<TurbulenceRecord>(record).roughness);
+        default:
+            return 1;
+    }
+}
+
 }  // namespace
 
 // --- the graph -------------------------------------------------------------------------------
@@ -359,6 +376,7 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     // libnoise's inputs: the sources first, then the controls.
     std::array<const noise::module::Module*, 4> inputs{};
     std::uint64_t evaluations = OwnEvaluations(kind->kind);
+    std::uint64_t input_steps = 0;
     const auto resolve = [&](const void* links, std::int32_t count, std::int32_t first) {
         for (std::int32_t i = 0; i < count; ++i) {
             const auto link = Read<LinkRecord>(static_cast<const unsigned char*>(links) +
@@ -373,6 +391,7 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
             }
             inputs[slot] = input->module.get();
             evaluations += input->evaluations;  // each term is at most the limit: no overflow
+            input_steps += input->steps;        // at most 91 per evaluation: no overflow
             if (evaluations > kMaxEvaluationsPerPoint) {
                 return false;
             }
@@ -399,7 +418,8 @@ bool NoiseGraph::TryAddModule(const void* record, const void* sources, std::int3
     if (modules_.capacity() == 0) {
         modules_.reserve(4);
     }
-    modules_.push_back(Node{header.id, kind->kind, std::move(module), evaluations});
+    const std::uint64_t steps = input_steps + OwnSteps(kind->kind, record);
+    modules_.push_back(Node{header.id, kind->kind, std::move(module), evaluations, steps});
     return true;
 }
 
@@ -427,8 +447,14 @@ const NoiseGraph::Node* NoiseGraph::FindNode(std::uint64_t id) const {
     return nullptr;
 }
 
-bool NoiseGraph::Evaluate(void* points, std::size_t count) const {
+bool NoiseGraph::Evaluate(void* points, std::size_t count) {
     if (!complete_ || modules_.empty() || (points == nullptr && count > 0)) {
+        return false;
+    }
+    // Steps per point are at most 2^16 evaluations of 91 steps, so the product
+    // cannot overflow before the division tells it is too large.
+    const std::uint64_t steps_per_point = modules_.back().steps;
+    if (count > kMaxStepsPerCall / steps_per_point) {
         return false;
     }
     auto* bytes = static_cast<unsigned char*>(points);
@@ -439,11 +465,20 @@ bool NoiseGraph::Evaluate(void* points, std::size_t count) const {
         }
     }
     const noise::module::Module& output = *modules_.back().module;
+    // The graph keeps room for a few values; a large call's room goes with it.
+    std::vector<double> large;
+    std::vector<double>& heights = count <= kKeptHeights ? heights_ : large;
+    heights.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        unsigned char* record = bytes + i * sizeof(PointRecord);
-        const auto point = Read<PointRecord>(record);
-        const double height = output.GetValue(point.x, point.y, point.z);
-        std::memcpy(record + offsetof(PointRecord, height), &height, sizeof height);
+        const auto point = Read<PointRecord>(bytes + i * sizeof(PointRecord));
+        heights[i] = output.GetValue(point.x, point.y, point.z);
+        if (!std::isfinite(heights[i])) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(bytes + i * sizeof(PointRecord) + offsetof(PointRecord, height), &heights[i],
+                    sizeof(double));
     }
     return true;
 }

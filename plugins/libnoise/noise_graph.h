@@ -43,10 +43,18 @@ enum class Kind : std::int32_t;
 ///     once per use), which keeps evaluation time and stack depth bounded.
 /// A refusal also marks the graph incomplete: Evaluate answers false until Clear,
 /// so a graph missing a module never yields values.
+///
+/// The work of an evaluation is counted in noise steps: a Perlin, Billow or
+/// RidgedMulti module takes one per octave, a Turbulence module one per octave of
+/// its three displacement noises and one of its own, every other module one, for
+/// every time it is called. Evaluate refuses a call whose points times the output
+/// module's steps per point exceed kMaxStepsPerCall.
 class NoiseGraph {
 public:
     static constexpr std::size_t kMaxModules = 1024;
     static constexpr std::uint64_t kMaxEvaluationsPerPoint = std::uint64_t{1} << 16;
+    /// Noise steps one Evaluate may take over all its points (about a second).
+    static constexpr std::uint64_t kMaxStepsPerCall = std::uint64_t{1} << 24;
 
     NoiseGraph();
     ~NoiseGraph();
@@ -61,8 +69,10 @@ public:
 
     /// Writes the output module's value at (x, y, z) into the height of each of the
     /// `count` point records at `points`. False, writing nothing, when the graph is
-    /// empty or incomplete or a coordinate is not finite.
-    bool Evaluate(void* points, std::size_t count) const;
+    /// empty or incomplete, a coordinate is not finite, the work would exceed
+    /// kMaxStepsPerCall, or a value comes out not finite (an overflowing frequency,
+    /// a Power of a negative base).
+    bool Evaluate(void* points, std::size_t count);
 
     /// Removes every module; the graph is empty and complete again.
     void Clear();
@@ -78,6 +88,7 @@ private:
         Kind kind;
         std::unique_ptr<noise::module::Module> module;
         std::uint64_t evaluations;  // modules called per point, this one included
+        std::uint64_t steps;        // noise steps per point, its inputs' included
     };
     // A module Clear kept; it is set up in full before it serves again, so its old
     // settings and inputs (which may point at modules gone since) are never read.
@@ -97,6 +108,9 @@ private:
 
     std::vector<Node> modules_;
     std::vector<Spare> spare_;
+    // Evaluate's values, written out once all are finite; kept for small calls.
+    static constexpr std::size_t kKeptHeights = 256;
+    std::vector<double> heights_;
     bool complete_ = true;
 };
 

@@ -4,8 +4,9 @@
 // the alias's hash, each an open-addressed hash table under its own
 // reader-writer lock. Lookups and draws hold their shard's lock shared, so draws on
 // different aliases run in parallel and a removal never frees a generator that
-// is being drawn from; adds and removals hold it exclusively. One alias must be
-// driven by one thread at a time. A lookup costs one hash of the alias and a
+// is being drawn from; adds and removals hold it exclusively. A draw also holds
+// its generator's own mutex, so threads drawing from one alias at once take
+// turns (each draw whole) instead of corrupting its state. A lookup costs one hash of the alias and a
 // short probe of a table at most three-quarters full, whatever the number of
 // live generators, and allocates nothing.
 //
@@ -114,7 +115,8 @@ public:
     void Clear();
 
     /// Runs `use(RandomStream&)` on the generator under `alias` while it cannot be
-    /// removed; false, without calling `use`, when the alias is not registered.
+    /// removed and no other thread uses it; false, without calling `use`, when the
+    /// alias is not registered.
     template <typename Use>
     bool With(std::string_view alias, Use&& use) {
         const std::uint64_t hash = HashAlias(alias);
@@ -125,7 +127,9 @@ public:
             return false;
         }
         Recent() = RecentSlot{this, &shard, at};
-        std::forward<Use>(use)(shard.slots[at].generator->stream);
+        Generator& generator = *shard.slots[at].generator;
+        std::lock_guard in_use(generator.mutex);
+        std::forward<Use>(use)(generator.stream);
         return true;
     }
 
@@ -139,6 +143,7 @@ public:
             std::shared_lock lock(recent.shard->mutex);
             if (Generator* const generator = recent.shard->GeneratorAt(recent.at);
                 generator != nullptr && std::strcmp(generator->alias.CString(), alias) == 0) {
+                std::lock_guard in_use(generator->mutex);
                 std::forward<Use>(use)(generator->stream);
                 return true;
             }
@@ -175,6 +180,7 @@ private:
 
     struct Generator {
         AliasText alias;
+        std::mutex mutex;  // held by whoever draws from or seeds the stream
         RandomStream stream;
     };
     // An empty slot has no generator.

@@ -49,11 +49,6 @@ std::vector<Point> PointsAtPositions() {
     return points;
 }
 
-// Equal doubles, or both not a number.
-bool Same(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || a == b;
-}
-
 // Feeds a handler list to a fresh generator with the raw entries and evaluates it;
 // the heights come back exactly as the plug-in computed them.
 bool EvaluateRaw(const std::vector<std::shared_ptr<ModuleHandler>>& handlers,
@@ -293,14 +288,17 @@ TEST_F(LibNoisePluginTest, EveryKindEvaluatesAsTheLibnoiseModuleOfTheSameName) {
                 direct.SetSourceModule(i, *graph.direct[static_cast<std::size_t>(i)]);
             }
 
-            auto points = PointsAtPositions();
-            ASSERT_TRUE(EvaluateRaw(graph.handlers, points));
+            // Where libnoise's value is not finite (Power of a negative base), the
+            // plug-in answers false and writes nothing, so each point goes alone.
             int finite = 0;
-            for (const Point& point : points) {
-                const double expected = direct.GetValue(point.x, point.y, point.z);
-                EXPECT_TRUE(Same(point.height, expected))
-                    << "at (" << point.x << ", " << point.y << ", " << point.z
-                    << "): " << point.height << " vs " << expected;
+            for (const Point& position : PointsAtPositions()) {
+                const double expected = direct.GetValue(position.x, position.y, position.z);
+                std::vector<Point> point{{position.x, position.y, position.z, -9.0}};
+                const bool generated = EvaluateRaw(graph.handlers, point);
+                EXPECT_EQ(generated, std::isfinite(expected));
+                EXPECT_EQ(point[0].height, std::isfinite(expected) ? expected : -9.0)
+                    << "at (" << position.x << ", " << position.y << ", " << position.z
+                    << "): libnoise gives " << expected;
                 finite += std::isfinite(expected) ? 1 : 0;
             }
             EXPECT_GT(finite, 0);
@@ -576,6 +574,78 @@ TEST_F(LibNoisePluginTest, GeneratePointsRefusesWhatItCannotEvaluate) {
     EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias));
     EXPECT_FALSE(LibNoisePlugin::RemoveGenerator(alias));
     EXPECT_THROW(LibNoisePlugin::AddGenerator(std::string("a\0b", 3)), std::invalid_argument);
+}
+
+// Graphs whose values are not finite, or whose work is beyond the plug-in's
+// bound, are answered false with no height written.
+TEST_F(LibNoisePluginTest, NonFiniteValuesAndTooMuchWorkAreAnsweredFalse) {
+    using Handlers = std::vector<std::shared_ptr<ModuleHandler>>;
+    const auto constant = [](double value) {
+        auto handler = ModuleHandler::Instantiate<Const>();
+        handler->GetModule<Const>()->const_value = value;
+        return handler;
+    };
+    const auto perlin = [](double frequency, std::int32_t octaves) {
+        auto handler = ModuleHandler::Instantiate<Perlin>();
+        handler->GetModule<Perlin>()->frequency = frequency;
+        handler->GetModule<Perlin>()->octaves = octaves;
+        return handler;
+    };
+    // `inputs`, then `made` with them linked to its source slots in order.
+    const auto with_sources = [](Handlers inputs, std::shared_ptr<ModuleHandler> made) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            EXPECT_TRUE(made->SetSourceModule(static_cast<std::int32_t>(i), inputs[i]->GetModule()));
+        }
+        inputs.push_back(std::move(made));
+        return inputs;
+    };
+    // An Add of a module with itself, `levels` deep: twice the work at each level.
+    const auto doubled = [](std::shared_ptr<ModuleHandler> base, int levels) {
+        Handlers graph{base};
+        for (int level = 0; level < levels; ++level) {
+            auto add = ModuleHandler::Instantiate<Add>();
+            EXPECT_TRUE(add->SetSourceModule(0, graph.back()->GetModule()));
+            EXPECT_TRUE(add->SetSourceModule(1, graph.back()->GetModule()));
+            graph.push_back(add);
+        }
+        return graph;
+    };
+    auto scale_bias = ModuleHandler::Instantiate<ScaleBias>();
+    scale_bias->GetModule<ScaleBias>()->scale = 1e300;
+    auto cylinders = ModuleHandler::Instantiate<Cylinders>();
+    cylinders->GetModule<Cylinders>()->frequency = 1e300;
+    // Noise steps one call may take in all; a Perlin module takes one per octave.
+    constexpr std::size_t kMaxSteps = std::size_t{1} << 24;
+    const struct {
+        const char* name;
+        Handlers graph;
+        std::size_t points;
+    } kCases[] = {
+        {"Perlin of frequency 1e300 over 30 octaves", {perlin(1e300, 30)}, 1},
+        {"Power of a negative base",
+         with_sources({constant(-2.0), constant(0.5)}, ModuleHandler::Instantiate<Power>()), 1},
+        {"ScaleBias past the largest double", with_sources({constant(1e300)}, scale_bias), 1},
+        {"Cylinders of frequency 1e300", {cylinders}, 1},
+        {"a 30-octave Perlin at more points than the bound allows", {perlin(1.0, 30)},
+         kMaxSteps / 30 + 1},
+        {"a shared 30-octave Perlin, 2^10 times per point, at 600 points",
+         doubled(perlin(1.0, 30), 10), 600},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Point> points(c.points, Point{0.5, -1.25, 1000.0, -9.0});
+        EXPECT_FALSE(EvaluateRaw(c.graph, points));
+        EXPECT_EQ(points.front().height, -9.0);
+        EXPECT_EQ(points.back().height, -9.0);
+    }
+    // The bound is on points times work: as many points of a light graph, or a
+    // heavy graph at fewer points, are evaluated.
+    std::vector<Point> many(kMaxSteps / 30 + 1, Point{0.5, -1.25, 1000.0, -9.0});
+    EXPECT_TRUE(EvaluateRaw({constant(0.25)}, many));
+    EXPECT_EQ(many.back().height, 0.25);
+    std::vector<Point> few(20, Point{0.5, -1.25, 1000.0, -9.0});
+    EXPECT_TRUE(EvaluateRaw(doubled(perlin(1.0, 30), 10), few));
+    EXPECT_TRUE(std::isfinite(few.back().height));
 }
 
 // Aliases of many lengths, added and removed in between, each keep their own graph;

@@ -168,4 +168,55 @@ TEST(Browser, OpenerThatCannotStartOrFailsIsAWarning) {
     EXPECT_NE(entries[0].line.find("with exit status 3"), std::string::npos) << entries[0].line;
 }
 
+// A name is looked for in the absolute directories of PATH only: an opener of
+// the same name planted in the current directory, which an empty, "." or other
+// relative PATH element stands for, is never started.
+TEST(Browser, OpenerIsFoundOnlyThroughAbsolutePathElements) {
+    TempDir dir{"browser"};
+    const fs::path marker = dir.path() / "planted-ran";
+    const std::string name = "seamroad-test-opener";
+    fs::create_directories(dir.path() / "work" / "relative");
+    fs::create_directories(dir.path() / "absolute");
+    const std::string planted = "touch '" + marker.string() + "'\n";
+    WriteScript(dir.path() / "work" / name, planted);
+    WriteScript(dir.path() / "work" / "relative" / name, planted);
+    const fs::path record = dir.path() / "absolute" / "record";
+    WriteScript(dir.path() / "absolute" / name, "printf '%s' \"$1\" > '" + record.string() + "'\n");
+
+    const fs::path previous_directory = fs::current_path();
+    const char* previous_path = std::getenv("PATH");
+    const std::string saved_path = previous_path != nullptr ? previous_path : "";
+    fs::current_path(dir.path() / "work");
+    const std::string absolute = (dir.path() / "absolute").string();
+    const struct {
+        std::string path;
+        bool found;
+    } kCases[] = {
+        {":" + absolute, true},
+        {".:" + absolute, true},
+        {"relative::" + absolute, true},
+        {"", false},
+        {":.:relative:", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("PATH=\"" + c.path + "\"");
+        fs::remove(record);
+        setenv("PATH", c.path.c_str(), 1);
+        CapturedLog log;
+        Browser browser(name);
+        EXPECT_EQ(browser.Open("https://example.com/help"), c.found);
+        WaitForOpeners(browser);
+        EXPECT_EQ(ReadFile(record), c.found ? "https://example.com/help" : "");
+        if (!c.found) {
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_NE(log.Entries()[0].line.find("not in an absolute directory of PATH"),
+                      std::string::npos)
+                << log.Entries()[0].line;
+        }
+    }
+    setenv("PATH", saved_path.c_str(), 1);
+    fs::current_path(previous_directory);
+    EXPECT_FALSE(fs::exists(marker)) << "an opener from the current directory ran";
+}
+
 }  // namespace

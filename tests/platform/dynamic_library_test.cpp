@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <latch>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -122,6 +128,125 @@ TEST(DynamicLibraryDeathTest, NeverLooksInTheCurrentDirectory) {
         unsetenv("LD_LIBRARY_PATH");
     }
     std::filesystem::remove_all(directory);
+}
+
+// A plug-in file cut short (an interrupted copy or download) made the system
+// loader fault while mapping it. Each case plants a file in a directory of
+// LD_LIBRARY_PATH and opens it in a fresh process (the loader reads the variable
+// at process start), which must get a LoadError naming the file.
+// LD_LIBRARY_PATH as this process started with it, which is what its loader uses.
+const std::string library_path_at_start = [] {
+    const char* value = std::getenv("LD_LIBRARY_PATH");
+    return std::string(value != nullptr ? value : "");
+}();
+
+class DynamicLibraryFileCheckDeathTest : public ::testing::Test {
+protected:
+    static std::string ReadWhole(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Write(const std::filesystem::path& path, std::string_view bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const char* previous = std::getenv("LD_LIBRARY_PATH");
+        saved_ = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    }
+    void TearDown() override {
+        if (saved_) {
+            setenv("LD_LIBRARY_PATH", saved_->c_str(), 1);
+        } else {
+            unsetenv("LD_LIBRARY_PATH");
+        }
+    }
+
+    // In a fresh process with LD_LIBRARY_PATH `search`: exits 0 when opening the
+    // probe library throws a LoadError that names the planted file, in `search`,
+    // and holds `what`; 1 when it throws another one, 3 when it opens.
+    void OpenProbeInChild(const std::string& search, const std::string& what) {
+        setenv("LD_LIBRARY_PATH", search.c_str(), 1);
+        EXPECT_EXIT(
+            {
+                // The child runs the test's set-up anew, in a folder of its own;
+                // the file it must name is the one in the parent's folder, where
+                // the loader looks.
+                const std::string planted = library_path_at_start + "/" + PROBE_FILE;
+                std::filesystem::remove_all(dir_.path());
+                DynamicLibrary probe(PROBE);
+                try {
+                    probe.FindEntry("AddGenerator");
+                } catch (const LoadError& error) {
+                    const std::string message = error.what();
+                    std::fprintf(stderr, "%s\n", message.c_str());
+                    const bool named = message.find(planted) != std::string::npos &&
+                                       message.find(what) != std::string::npos;
+                    std::_Exit(named ? 0 : 1);
+                }
+                std::_Exit(3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    static constexpr const char* PROBE = "seamroad_cut_probe";
+    static constexpr const char* PROBE_FILE = "libseamroad_cut_probe.so";
+    test_support::TempDir dir_{"loader"};
+    std::optional<std::string> saved_;
+};
+
+TEST_F(DynamicLibraryFileCheckDeathTest, ACutOrForeignFileIsAnErrorNamingIt) {
+    const std::string real = ReadWhole(SEAMROAD_BUILT_PLUGIN);
+    ASSERT_GT(real.size(), 40000u);
+    const std::filesystem::path planted = dir_.path() / PROBE_FILE;
+    // Every length ends inside a loadable segment of the plug-in.
+    const struct {
+        std::size_t length;
+        const char* what;
+    } kCases[] = {
+        {1000, "cut short"},  {2000, "cut short"},  {4096, "cut short"},
+        {10000, "cut short"}, {20000, "cut short"}, {30000, "cut short"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes");
+        Write(planted, std::string_view(real).substr(0, c.length));
+        OpenProbeInChild(dir_.path().string(), c.what);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* what;
+    } kForeign[] = {
+        {"a linker script", "/* GNU ld script */\nINPUT(libc.so.6)\n", "not an ELF file"},
+        {"an empty file", "", "not an ELF file"},
+        {"a bare ELF header", real.substr(0, 64), "program header table"},
+    };
+    for (const auto& c : kForeign) {
+        SCOPED_TRACE(c.name);
+        Write(planted, c.bytes);
+        OpenProbeInChild(dir_.path().string(), c.what);
+    }
+}
+
+// As the system's loader does with a file that is no library for it, a cut copy
+// in an earlier search directory is passed over for a whole one in a later one.
+TEST_F(DynamicLibraryFileCheckDeathTest, AWholeCopyLaterInTheSearchPathIsOpened) {
+    const std::string real = ReadWhole(SEAMROAD_BUILT_PLUGIN);
+    std::filesystem::create_directories(dir_.path() / "cut");
+    std::filesystem::create_directories(dir_.path() / "whole");
+    Write(dir_.path() / "cut" / PROBE_FILE, std::string_view(real).substr(0, 20000));
+    Write(dir_.path() / "whole" / PROBE_FILE, real);
+    setenv("LD_LIBRARY_PATH",
+           ((dir_.path() / "cut").string() + ":" + (dir_.path() / "whole").string()).c_str(), 1);
+    EXPECT_EXIT(
+        {
+            DynamicLibrary probe(PROBE);
+            std::filesystem::remove_all(dir_.path());  // the child's own folder
+            std::_Exit(probe.FindEntry("AddGenerator") != nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DynamicLibraryConcurrency, FirstCallsFromManyThreadsResolveOneAddress) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <latch>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -323,6 +325,45 @@ TEST(MersenneTwisterPluginConcurrency, TableServesManyThreadsAtOnce) {
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << "thread " << t;
     }
     EXPECT_EQ(MersenneTwisterPlugin::LiveGeneratorCount(), 0);
+}
+
+// Threads drawing from one alias at the same moment take turns: together they
+// get exactly the stream's first values, each once, however the draws interleave.
+TEST(MersenneTwisterPluginConcurrency, DrawsFromOneAliasByManyThreadsAreEachWhole) {
+    MersenneTwisterPlugin::RemoveAllGenerators();
+    constexpr int THREADS = 8;
+    constexpr int DRAWS = 4000;  // each thread's, many twists of the engine in all
+    const std::string alias = "shared-by-threads";
+    ASSERT_TRUE(MersenneTwisterPlugin::AddGenerator(alias));
+    MersenneTwisterPlugin::SetSeed(alias, 20240611);
+    std::vector<std::vector<double>> drawn(THREADS);
+    std::latch start(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<double>& mine = drawn[static_cast<std::size_t>(t)];
+            start.arrive_and_wait();
+            for (int i = 0; i < DRAWS; ++i) {
+                mine.push_back(MersenneTwisterPlugin::Uniform(alias, 0, 1));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<double> all;
+    for (const auto& mine : drawn) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    std::mt19937_64 reference(20240611);
+    std::vector<double> expected;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        expected.push_back(Unit(reference));
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(all == expected) << "values lost, repeated or made up";
+    MersenneTwisterPlugin::RemoveAllGenerators();
 }
 
 // Clearing the table while others draw: each draw sees its generator or NaN.
