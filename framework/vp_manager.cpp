@@ -134,9 +134,7 @@ void vPManager::Terminate() {
         }
     }
     root_node = nullptr;
-    DropUpdateList();
-    std::lock_guard guard(tools_lock());
-    tools.clear();
+    RemoveAllTools();
 }
 
 void vPManager::NewID(UUID& id) {
@@ -164,16 +162,27 @@ bool vPManager::AddTool(const std::string& alias, std::shared_ptr<vPTool> tool) 
     return self->tools.try_emplace(alias, std::move(tool)).second;
 }
 
+// The removed tools are released after tools_lock: a tool's end-of-life step
+// may use the registry itself. Declared before the guard, `removed` outlives it.
+
 bool vPManager::RemoveTool(const std::string& alias) {
     auto self = Instance();
+    std::shared_ptr<vPTool> removed;
     std::lock_guard guard(tools_lock());
-    return self->tools.erase(alias) > 0;
+    auto found = self->tools.find(alias);
+    if (found == self->tools.end()) {
+        return false;
+    }
+    removed = std::move(found->second);
+    self->tools.erase(found);
+    return true;
 }
 
 void vPManager::RemoveAllTools() {
     auto self = Instance();
+    std::unordered_map<std::string, std::shared_ptr<vPTool>> removed;
     std::lock_guard guard(tools_lock());
-    self->tools.clear();
+    removed.swap(self->tools);
 }
 
 std::shared_ptr<vPTool> vPManager::SelectTool(const std::string& alias) {
@@ -266,6 +275,10 @@ void vPManager::Update(float step) {
 
 void vPManager::UpdateRequests() {
     using State = platform::BackgroundThread::State;
+    // Reaped requests are released after requests_lock: the end-of-life steps of
+    // their generators and resources may use the manager's registries. Declared
+    // before the guard, `reaped` outlives it.
+    std::vector<std::shared_ptr<vPRequest>> reaped;
     std::lock_guard guard(requests_lock());
     std::uint32_t running = 0;
     // From the back, so that removing an ended request does not disturb the walk.
@@ -283,6 +296,7 @@ void vPManager::UpdateRequests() {
             request.is_done = true;
             request.is_running = false;
             request.thread->Join();
+            reaped.push_back(std::move(requests[i]));
             requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

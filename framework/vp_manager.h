@@ -66,6 +66,10 @@ public:
     // --- tools (under tools_lock) -----------------------------------------------
 
     bool AddTool(const std::string& alias, std::shared_ptr<vPTool> tool);
+    /// Removes the tool under `alias`; false when there was none. The registry's
+    /// reference is dropped after tools_lock is released, so the tool's end of
+    /// life may use the registry (as may the tools' end of life in RemoveAllTools
+    /// and Destroy).
     bool RemoveTool(const std::string& alias);
     void RemoveAllTools();
     std::shared_ptr<vPTool> SelectTool(const std::string& alias);
@@ -99,7 +103,8 @@ public:
 
     // --- frame update -------------------------------------------------------------
 
-    /// Once per frame: reaps ended requests and starts waiting ones within
+    /// Once per frame: reaps ended requests (released after requests_lock, so
+    /// their end of life may use the manager) and starts waiting ones within
     /// max_threads; stores `step` (seconds) as the frame's time step; updates every
     /// node under the root once, children before parents, following changes of
     /// the tree made by the updates themselves.
