@@ -117,7 +117,6 @@ private:
     void Terminate();
     void UpdateRequests();
     void UpdateNodes();
-    void DropUpdateList();
     /// One node of the frame update's walk with what the walk calls on it, so that
     /// the walk reads its own list and not the nodes.
     struct UpdateEntry {
@@ -140,11 +139,6 @@ private:
     std::atomic<std::uint32_t> max_threads{0};
     std::vector<std::shared_ptr<vPRequest>> requests;
     std::atomic<bool> node_hierarchy_changed{false};
-    // The frame update's walk of the tree, kept while the tree and the nodes'
-    // level-of-detail systems do not change.
-    UpdateList update_list;
-    bool update_list_valid = false;
-    bool in_node_phase = false;
 };
 
 }  // namespace vexaPLY

@@ -189,6 +189,20 @@ TEST_F(NodePhaseTest, ChangesBetweenFramesReachTheNextFrame) {
     EXPECT_EQ(journal, (Strings{"update A1", "update A", "update C", "update B", "update root"}));
 }
 
+TEST_F(NodePhaseTest, EachFrameWalksTheChildListsAsTheyAreThen) {
+    vPManager::Instance()->Update(0.02f);
+    // Changed straight through the live lists, without the hierarchy operations.
+    auto c = Node("C");
+    b->GetChildNodes().push_back(c);
+    std::weak_ptr<framework_test::JournalNode> gone = a2;
+    a->GetChildNodes().pop_back();
+    a2.reset();
+    EXPECT_TRUE(gone.expired()) << "the walk keeps no node alive between frames";
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "update A", "update C", "update B", "update root"}));
+}
+
 TEST_F(NodePhaseTest, NodesReadThisFramesStep) {
     float seen = -1.0f;
     a->on_update = [&] { seen = vPManager::Instance()->GetDeltaTime(); };
