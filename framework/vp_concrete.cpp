@@ -25,7 +25,7 @@ LODSystemSlot& LODSystemSlot::operator=(std::unique_ptr<vPLODSystem> replacement
 std::shared_ptr<vPConcrete> vPConcrete::Self() {
     auto self = SharedFromThis();
     if (!self) {
-        throw MissingObjectError("vPConcrete: the tree cannot change while the node is being created");
+        throw MissingObjectError("vPConcrete: the tree cannot change once the node's end of life has begun");
     }
     return std::static_pointer_cast<vPConcrete>(self);
 }

@@ -42,12 +42,16 @@ void vPLODRuleSet::Update() {
     if (concrete_artifact == nullptr) {
         throw MissingObjectError("vPLODRuleSet.Update: the rule set serves no node");
     }
-    // A rule may add or remove rules while it runs; walk a copy.
+    // A rule's Execute may change the rules or replace the node's system, which
+    // destroys this rule set: the walk reads nothing of it after the first call,
+    // only these copies (the rules are shared and stay alive through them).
     const auto rules = lod_rules;
+    vPConcrete& node = *concrete_artifact;
+    const bool validate_all = validate_all_rules;
     for (const auto& entry : rules) {
-        if (entry.second->Validate(*concrete_artifact)) {
-            entry.second->Execute(*concrete_artifact);
-            if (!validate_all_rules) {
+        if (entry.second->Validate(node)) {
+            entry.second->Execute(node);
+            if (!validate_all) {
                 return;
             }
         }

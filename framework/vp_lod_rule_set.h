@@ -8,7 +8,9 @@
 //                                validates is executed;
 //   validate_all_rules == false  the walk stops after the first rule that
 //                                validates, so at most one rule is executed.
-// A failure in Validate or Execute propagates out of Update.
+// The rules and the mode are read when Update starts: a rule that changes them,
+// or that replaces the node's system (destroying this set), is heeded from the
+// next frame on. A failure in Validate or Execute propagates out of Update.
 #pragma once
 
 #include <memory>

@@ -134,9 +134,7 @@ void vPManager::Terminate() {
         }
     }
     root_node = nullptr;
-    DropUpdateList();
-    std::lock_guard guard(tools_lock());
-    tools.clear();
+    RemoveAllTools();
 }
 
 void vPManager::NewID(UUID& id) {
@@ -164,16 +162,27 @@ bool vPManager::AddTool(const std::string& alias, std::shared_ptr<vPTool> tool) 
     return self->tools.try_emplace(alias, std::move(tool)).second;
 }
 
+// The removed tools are released after tools_lock: a tool's end-of-life step
+// may use the registry itself. Declared before the guard, `removed` outlives it.
+
 bool vPManager::RemoveTool(const std::string& alias) {
     auto self = Instance();
+    std::shared_ptr<vPTool> removed;
     std::lock_guard guard(tools_lock());
-    return self->tools.erase(alias) > 0;
+    auto found = self->tools.find(alias);
+    if (found == self->tools.end()) {
+        return false;
+    }
+    removed = std::move(found->second);
+    self->tools.erase(found);
+    return true;
 }
 
 void vPManager::RemoveAllTools() {
     auto self = Instance();
+    std::unordered_map<std::string, std::shared_ptr<vPTool>> removed;
     std::lock_guard guard(tools_lock());
-    self->tools.clear();
+    removed.swap(self->tools);
 }
 
 std::shared_ptr<vPTool> vPManager::SelectTool(const std::string& alias) {
@@ -190,16 +199,6 @@ void vPManager::NodeHierarchyChanged() { RaiseNodeHierarchyChanged(); }
 void vPManager::RaiseNodeHierarchyChanged() {
     auto self = Instance();
     self->node_hierarchy_changed = true;
-    self->DropUpdateList();
-}
-
-void vPManager::DropUpdateList() {
-    // During the node phase the walk in progress still reads the list; the phase
-    // itself rebuilds it.
-    if (!in_node_phase) {
-        update_list.clear();
-    }
-    update_list_valid = false;
 }
 
 void vPManager::LODSystemReplaced() { lod_systems_replaced.store(true, std::memory_order_relaxed); }
@@ -209,7 +208,6 @@ bool vPManager::GetNodeHierarchyChanged() const { return Instance()->node_hierar
 void vPManager::SetRootNode(std::shared_ptr<vPConcrete> node) {
     auto self = Instance();
     self->root_node = node;
-    self->DropUpdateList();
     if (node) {
         if (auto parent = node->GetParentNode()) {
             parent->RemoveChildNode(node);
@@ -266,6 +264,10 @@ void vPManager::Update(float step) {
 
 void vPManager::UpdateRequests() {
     using State = platform::BackgroundThread::State;
+    // Reaped requests are released after requests_lock: the end-of-life steps of
+    // their generators and resources may use the manager's registries. Declared
+    // before the guard, `reaped` outlives it.
+    std::vector<std::shared_ptr<vPRequest>> reaped;
     std::lock_guard guard(requests_lock());
     std::uint32_t running = 0;
     // From the back, so that removing an ended request does not disturb the walk.
@@ -283,6 +285,7 @@ void vPManager::UpdateRequests() {
             request.is_done = true;
             request.is_running = false;
             request.thread->Join();
+            reaped.push_back(std::move(requests[i]));
             requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -307,50 +310,34 @@ void vPManager::UpdateNodes() {
     if (!root_node) {
         return;
     }
-    // The full walk is kept between frames and rebuilt only after the tree changed
-    // (every change through the hierarchy operations raises the flag), the root
-    // did, or a node's level-of-detail system was replaced.
-    const bool systems_replaced = lod_systems_replaced.exchange(false, std::memory_order_relaxed);
-    if (node_hierarchy_changed || !update_list_valid || systems_replaced) {
-        update_list = GenerateNodeUpdateList(IdentitySet{});
-        update_list_valid = true;
-    }
+    // The walk is built from the tree as it is in this frame: the child lists are
+    // open to their users, so a change need not pass through the hierarchy
+    // operations that raise the flag.
+    lod_systems_replaced.store(false, std::memory_order_relaxed);
+    UpdateList pending = GenerateNodeUpdateList(IdentitySet{});
     node_hierarchy_changed = false;
-    in_node_phase = true;
-    struct PhaseEnd {
-        vPManager& manager;
-        ~PhaseEnd() { manager.in_node_phase = false; }
-    } phase_end{*this};
 
     // Nodes are taken in list order; the list holds them alive meanwhile. When a
     // node changed the tree or replaced a level-of-detail system, the rest of the
     // walk is rebuilt from the tree, leaving out the nodes already updated: until
     // then they are exactly the first `next` entries of the list in use.
     IdentitySet ignore;
-    UpdateList rest;
-    const UpdateList* pending = &update_list;
     std::size_t next = 0;
-    while (next < pending->size()) {
-        const UpdateEntry& entry = (*pending)[next++];
+    while (next < pending.size()) {
+        const UpdateEntry& entry = pending[next++];
         if (entry.lod_system != nullptr) {
             entry.lod_system->Update();
         }
         entry.update(*entry.node);
         if (node_hierarchy_changed || lod_systems_replaced.load(std::memory_order_relaxed)) {
             for (std::size_t done = 0; done < next; ++done) {
-                ignore.insert((*pending)[done].node->GetID());
+                ignore.insert(pending[done].node->GetID());
             }
-            UpdateList rebuilt = GenerateNodeUpdateList(ignore);
-            rest = std::move(rebuilt);
-            pending = &rest;
+            pending = GenerateNodeUpdateList(ignore);
             next = 0;
             node_hierarchy_changed = false;
             lod_systems_replaced.store(false, std::memory_order_relaxed);
-            update_list_valid = false;
         }
-    }
-    if (!update_list_valid) {
-        update_list.clear();
     }
 }
 

@@ -66,6 +66,10 @@ public:
     // --- tools (under tools_lock) -----------------------------------------------
 
     bool AddTool(const std::string& alias, std::shared_ptr<vPTool> tool);
+    /// Removes the tool under `alias`; false when there was none. The registry's
+    /// reference is dropped after tools_lock is released, so the tool's end of
+    /// life may use the registry (as may the tools' end of life in RemoveAllTools
+    /// and Destroy).
     bool RemoveTool(const std::string& alias);
     void RemoveAllTools();
     std::shared_ptr<vPTool> SelectTool(const std::string& alias);
@@ -99,7 +103,8 @@ public:
 
     // --- frame update -------------------------------------------------------------
 
-    /// Once per frame: reaps ended requests and starts waiting ones within
+    /// Once per frame: reaps ended requests (released after requests_lock, so
+    /// their end of life may use the manager) and starts waiting ones within
     /// max_threads; stores `step` (seconds) as the frame's time step; updates every
     /// node under the root once, children before parents, following changes of
     /// the tree made by the updates themselves.
@@ -112,7 +117,6 @@ private:
     void Terminate();
     void UpdateRequests();
     void UpdateNodes();
-    void DropUpdateList();
     /// One node of the frame update's walk with what the walk calls on it, so that
     /// the walk reads its own list and not the nodes.
     struct UpdateEntry {
@@ -135,11 +139,6 @@ private:
     std::atomic<std::uint32_t> max_threads{0};
     std::vector<std::shared_ptr<vPRequest>> requests;
     std::atomic<bool> node_hierarchy_changed{false};
-    // The frame update's walk of the tree, kept while the tree and the nodes'
-    // level-of-detail systems do not change.
-    UpdateList update_list;
-    bool update_list_valid = false;
-    bool in_node_phase = false;
 };
 
 }  // namespace vexaPLY

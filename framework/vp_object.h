@@ -94,7 +94,8 @@ public:
     /// end-of-life step runs it again.
     virtual void Terminate() = 0;
 
-    /// A shared reference to this object (null while it is being created).
+    /// A shared reference to this object; null only once its end-of-life step
+    /// has begun (Setup already has one).
     std::shared_ptr<vPObject> SharedFromThis() const { return weak_self.lock(); }
 
     /// A free label: unset at creation, never written by the framework.
@@ -119,6 +120,7 @@ private:
 ///   2. the manager is obtained and NewID writes the identity;
 ///   3. the most-derived Setup runs on the complete object;
 ///   4. the creation arguments, if any, are stored through T::Construct.
+/// The object is shared from step 3 on, so Setup may pass it on (SharedFromThis).
 /// A failure in Setup propagates and no object is returned; a failure in
 /// Construct propagates after the object's end-of-life step ran. The returned
 /// pointer runs the end-of-life step when its last owner lets go.
@@ -136,10 +138,14 @@ std::shared_ptr<T> Create(Args&&... args) {
             detail::BindNodeUpdate(made);
         }
         detail::AssignIdentity(made);
-        static_cast<vPObject&>(made).Setup();
-        lifetime->set_up = true;
+        // Shared before Setup, so that Setup can hand the object on (a node's
+        // Setup may build its children). Should Setup fail, the object is
+        // released without Terminate when its last owner lets go.
+        detail::Lifetime<T>& life = *lifetime;
         std::shared_ptr<T> object(std::move(lifetime), &made);
         static_cast<vPObject&>(made).weak_self = object;
+        static_cast<vPObject&>(made).Setup();
+        life.set_up = true;
         if constexpr (sizeof...(Args) > 0) {
             object->Construct(std::forward<Args>(args)...);
         }

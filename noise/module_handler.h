@@ -57,6 +57,33 @@ private:
     std::size_t size_ = 0;
 };
 
+/// How a shared Module that is the header of some kind's description remembers
+/// that description: its owner (the deleter keeps it alive and deletes nothing),
+/// the whole record and its kind. Made by ShareAsModule and found again through
+/// std::get_deleter by the handler that wraps the Module.
+struct SharedDescription {
+    std::shared_ptr<void> owner;
+    void* record = nullptr;
+    ModuleType kind = ModuleType::DEFAULT;
+    std::size_t record_size = 0;
+
+    void operator()(Module*) const noexcept {}
+};
+
+/// `description`'s header as a shared Module that keeps the description alive and
+/// remembers its kind, so that a ModuleHandler given it wraps the whole record
+/// (a TranslatePoint handed on as a Module still reaches the plug-in as one).
+/// Null when `description` is null.
+template <ModuleKind T>
+std::shared_ptr<Module> ShareAsModule(std::shared_ptr<T> description) {
+    if (!description) {
+        return nullptr;
+    }
+    Module* const header = &HeaderOf(*description);
+    void* const record = description.get();
+    return {header, SharedDescription{std::move(description), record, T::kType, sizeof(T)}};
+}
+
 /// Wraps a description (shared, not copied) and keeps its source and control
 /// links. A link set holds each (index, id) pair at most once, never more links
 /// than the kind declares inputs of that sort, and only indices below that count.
@@ -65,9 +92,11 @@ private:
 class ModuleHandler {
 public:
     /// Wraps `description`, a bare Module or a kind's description. The handler
-    /// remembers the kind it was given, which decides GetModule<T> and the record
-    /// the plug-in receives. A Module that is the header of some kind's description
-    /// (for example another handler's GetModule()) counts as a bare header.
+    /// takes the description's own kind, which decides GetModule<T> and the record
+    /// the plug-in receives: a Module shared by ShareAsModule (another handler's
+    /// GetModule() is one) wraps the whole description it is the header of. Any
+    /// other Module counts as a bare header, whatever its module_type says, since
+    /// nothing tells how far its record reaches.
     /// Fails with vexaPLY::MissingObjectError when `description` is absent.
     template <ModuleKind T>
     explicit ModuleHandler(std::shared_ptr<T> wrapped)
@@ -76,6 +105,16 @@ public:
           kind(T::kType),
           record_size(sizeof(T)) {
         RequireModule(wrapped.get(), "ModuleHandler: the module description");
+        if constexpr (std::is_same_v<T, Module>) {
+            // Only a share whose pointer is still the header it was made for: an
+            // aliasing copy may point elsewhere under the same owner.
+            const auto* shared = std::get_deleter<SharedDescription>(wrapped);
+            if (shared != nullptr && shared->record == static_cast<void*>(header)) {
+                record = shared->record;
+                kind = shared->kind;
+                record_size = shared->record_size;
+            }
+        }
         owner = std::move(wrapped);
     }
 
@@ -109,8 +148,11 @@ public:
                 std::shared_ptr<ModuleHandler>(std::move(block), second)};
     }
 
-    /// The wrapped description's header.
-    std::shared_ptr<Module> GetModule() const { return {Owner(), header}; }
+    /// The wrapped description's header, shared as ShareAsModule shares it: a
+    /// handler made from it wraps the same description, of the same kind.
+    std::shared_ptr<Module> GetModule() const {
+        return {header, SharedDescription{Owner(), record, kind, record_size}};
+    }
 
     /// The wrapped description as a T when it is of kind T (every kind is a
     /// Module), otherwise null.

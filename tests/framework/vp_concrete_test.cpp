@@ -129,6 +129,41 @@ TEST_F(HierarchyTest, FindOperationsSearchDirectChildrenInOrder) {
     EXPECT_EQ(root->FindChildNodeByID(grandchild->GetID()), nullptr);
 }
 
+/// A node that builds part of the tree from its Setup: two children, one of
+/// them removed again, and itself put under `adopter` when one is given.
+class BuilderNode : public framework_test::JournalNode {
+public:
+    using JournalNode::JournalNode;
+    void Setup() override {
+        kept = vexaPLY::Create<JournalNode>(std::string("kept"), nullptr);
+        auto dropped = vexaPLY::Create<JournalNode>(std::string("dropped"), nullptr);
+        built = AddChildNode(kept) && AddChildNode(dropped) && RemoveChildNode(dropped);
+        adopted = adopter == nullptr || SetParentNode(adopter);
+        named_during_setup = !name.empty();
+    }
+    static inline std::shared_ptr<vexaPLY::vPConcrete> adopter;
+    std::shared_ptr<JournalNode> kept;
+    bool built = false;
+    bool adopted = false;
+    bool named_during_setup = true;
+};
+
+TEST_F(HierarchyTest, SetupMayChangeTheTree) {
+    auto parent = Node("parent");
+    BuilderNode::adopter = parent;
+    auto builder = vexaPLY::Create<BuilderNode>(std::string("builder"), &journal);
+    BuilderNode::adopter = nullptr;
+    EXPECT_TRUE(builder->built);
+    EXPECT_TRUE(builder->adopted);
+    EXPECT_FALSE(builder->named_during_setup) << "the name is stored after Setup";
+    EXPECT_EQ(builder->name, "builder");
+    EXPECT_EQ(builder->GetChildNodes(), vexaPLY::vPConcrete::NodeList{builder->kept});
+    EXPECT_EQ(builder->kept->GetParentNode(), builder);
+    EXPECT_EQ(builder->GetParentNode(), parent);
+    EXPECT_EQ(parent->GetChildNodes(), vexaPLY::vPConcrete::NodeList{builder});
+    EXPECT_TRUE(FlagRaised());
+}
+
 TEST_F(HierarchyTest, ChildListIsLiveAndParentLinkDoesNotOwn) {
     auto root = Node("root");
     auto& children = root->GetChildNodes();

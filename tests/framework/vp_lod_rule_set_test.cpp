@@ -74,4 +74,35 @@ TEST_F(LODTest, ModeSwitchChoosesBetweenEveryValidRuleAndTheFirst) {
     }
 }
 
+/// Replaces the rule set of the node it runs on with one holding a single
+/// journalling rule.
+class ReplacingRule : public vexaPLY::vPLODRule {
+public:
+    using vPLODRule::vPLODRule;
+    void Setup() override {}
+    bool Validate(vexaPLY::vPConcrete&) override { return true; }
+    void Execute(vexaPLY::vPConcrete& node) override {
+        rule_journal->push_back("replace");
+        auto replacement = std::make_unique<vexaPLY::vPLODRuleSet>(&node, true);
+        replacement->AddRule("after", vexaPLY::Create<Rule<true>>());
+        static_cast<framework_test::JournalNode&>(node).SetLODSystem(std::move(replacement));
+    }
+};
+
+TEST_F(LODTest, ARuleMayReplaceItsNodesRuleSet) {
+    auto node = Node("node");
+    auto rules = std::make_unique<vexaPLY::vPLODRuleSet>(node.get(), false);
+    rules->AddRule("replacer", vexaPLY::Create<ReplacingRule>());
+    rules->AddRule("never", vexaPLY::Create<Rule<false>>());
+    node->SetLODSystem(std::move(rules));
+    vexaPLY::vPManager::Instance()->SetRootNode(node);
+    journal.clear();
+    vexaPLY::vPManager::Instance()->Update(0.016f);
+    // The first valid rule ends the old set's walk; the new set runs next frame.
+    EXPECT_EQ(journal, (Strings{"replace", "update node"}));
+    journal.clear();
+    vexaPLY::vPManager::Instance()->Update(0.016f);
+    EXPECT_EQ(journal, (Strings{"validate yes", "execute yes", "update node"}));
+}
+
 }  // namespace

@@ -92,6 +92,43 @@ TEST_F(FrameworkTest, ToolRegistryFollowsTheRegistryConvention) {
     EXPECT_EQ(manager->SelectTool("a"), nullptr);
 }
 
+/// A tool whose end-of-life step uses the tool registry itself.
+class RegistryUsingTool : public vexaPLY::vPTool {
+public:
+    using vPTool::vPTool;
+    void Setup() override {}
+    void Terminate() override {
+        if (ends != nullptr) {
+            vPManager::Instance()->SelectTool("wrench");
+            ++*ends;
+        }
+    }
+    int* ends = nullptr;
+};
+
+TEST_F(FrameworkTest, AToolsLastReleaseByTheRegistryRunsOutsideItsLock) {
+    const struct {
+        const char* name;
+        void (*release)(vPManager&);
+    } cases[] = {
+        {"RemoveTool", [](vPManager& manager) { EXPECT_TRUE(manager.RemoveTool("user")); }},
+        {"RemoveAllTools", [](vPManager& manager) { manager.RemoveAllTools(); }},
+        {"Destroy", [](vPManager& manager) { EXPECT_TRUE(manager.Destroy()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends = 0;
+        auto manager = vPManager::Instance();
+        auto tool = vexaPLY::Create<RegistryUsingTool>();
+        tool->ends = &ends;
+        ASSERT_TRUE(manager->AddTool("user", tool));
+        tool.reset();
+        c.release(*manager);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(vPManager::Instance()->SelectTool("user"), nullptr);
+    }
+}
+
 TEST_F(FrameworkTest, UpdateWithoutRootStoresTheStep) {
     vPManager::Instance()->Update(0.25f);
     EXPECT_EQ(vPManager::Instance()->GetDeltaTime(), 0.25f);
@@ -147,6 +184,20 @@ TEST_F(NodePhaseTest, ChangesBetweenFramesReachTheNextFrame) {
     a2.reset();
     // The frame update keeps no removed node alive.
     EXPECT_TRUE(gone.expired());
+    journal.clear();
+    vPManager::Instance()->Update(0.02f);
+    EXPECT_EQ(journal, (Strings{"update A1", "update A", "update C", "update B", "update root"}));
+}
+
+TEST_F(NodePhaseTest, EachFrameWalksTheChildListsAsTheyAreThen) {
+    vPManager::Instance()->Update(0.02f);
+    // Changed straight through the live lists, without the hierarchy operations.
+    auto c = Node("C");
+    b->GetChildNodes().push_back(c);
+    std::weak_ptr<framework_test::JournalNode> gone = a2;
+    a->GetChildNodes().pop_back();
+    a2.reset();
+    EXPECT_TRUE(gone.expired()) << "the walk keeps no node alive between frames";
     journal.clear();
     vPManager::Instance()->Update(0.02f);
     EXPECT_EQ(journal, (Strings{"update A1", "update A", "update C", "update B", "update root"}));

@@ -165,6 +165,34 @@ TEST_F(RequestTest, DroppingARequestWithALiveThreadLetsTheThreadFinishOnItsOwn) 
     EXPECT_TRUE(generator->stop_seen.load());
 }
 
+/// A generator whose end-of-life step asks the manager about its requests.
+class RequestCountingGenerator : public vexaPLY::vPGenerator {
+public:
+    using vPGenerator::vPGenerator;
+    void Setup() override {}
+    void Terminate() override {
+        if (ends != nullptr) {
+            static_cast<void>(vPManager::Instance()->GetCurrentThreads());
+            ++*ends;
+        }
+    }
+    void Generate(const std::shared_ptr<vexaPLY::vPResource>&) override {}
+    std::atomic<int>* ends = nullptr;
+};
+
+TEST_F(RequestTest, AReapedRequestIsReleasedOutsideTheRequestLock) {
+    std::atomic<int> ends{0};
+    {
+        auto generator = vexaPLY::Create<RequestCountingGenerator>();
+        generator->ends = &ends;
+        // The manager holds the only reference to the request, and through it
+        // the last one to the generator once the thread has let its own go.
+        vPRequest::Create(nullptr, generator, nullptr, true, 0);
+    }
+    ASSERT_TRUE(UpdateUntil([&] { return ends.load() == 1; }));
+    EXPECT_EQ(vPManager::Instance()->GetCurrentThreads(), 0u);
+}
+
 // A process whose request thread never finishes still exits.
 TEST(RequestExitDeathTest, BackgroundThreadsNeverKeepTheProcessAlive) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -356,6 +356,23 @@ TEST_F(LibNoisePluginTest, DistortionGraphEqualsLibnoiseRoundedToFloat) {
     }
 }
 
+TEST_F(LibNoisePluginTest, ATranslationHandedOnAsAModuleReachesThePluginWhole) {
+    const auto graph = DistortionGraph(424242);
+    auto rewrapped = std::make_shared<ModuleHandler>(graph[1]->GetModule());
+    ASSERT_TRUE(rewrapped->SetSourceModule(0, graph[0]->GetModule()));
+    const std::vector<std::shared_ptr<ModuleHandler>> handed_on{graph[0], rewrapped};
+    auto set = std::make_shared<Pavix::PXPoints>();
+    set->points.emplace();
+    for (int step = 0; step < 8; ++step) {
+        set->points->push_back({0.0, 0.0, 40.0 * step, 0.0});
+    }
+    ASSERT_TRUE(LibNoisePlugin::GeneratePointsHeight(handed_on, set, 1.0f));
+    for (const Point& point : *set->points) {
+        const double direct = DistortionDirect(424242, point.x, point.y, point.z);
+        EXPECT_EQ(point.height, static_cast<double>(static_cast<float>(direct))) << point.z;
+    }
+}
+
 // --- GeneratePointsHeight
 // -------------------------------------------------------------------------
 

@@ -136,6 +136,43 @@ TEST(ModuleHandler, GetModuleAnswersOnlyForTheWrappedKind) {
     EXPECT_EQ(kept_header->module_type, ModuleType::PERLIN);
 }
 
+TEST(ModuleHandler, AKindsDescriptionHandedOnAsAModuleKeepsItsKind) {
+    const auto translate = ModuleHandler::Instantiate<TranslatePoint>();
+    translate->GetModule<TranslatePoint>()->x_translation = 2.5;
+    auto own = std::make_shared<TranslatePoint>();
+    own->x_translation = 2.5;
+    const struct {
+        const char* name;
+        std::shared_ptr<Module> module;
+    } cases[] = {
+        {"another handler's GetModule()", translate->GetModule()},
+        {"ShareAsModule", ShareAsModule(own)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModuleHandler rewrapped(c.module);
+        const auto description = rewrapped.GetModule<TranslatePoint>();
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(&description->header, c.module.get()) << "the same description";
+        EXPECT_EQ(description->x_translation, 2.5);
+        EXPECT_EQ(rewrapped.GetModuleRecord().size(), sizeof(TranslatePoint));
+        EXPECT_TRUE(rewrapped.HeaderNamesItsKind());
+    }
+
+    // A Module shared any other way is a bare header, whatever its type says: no
+    // record is read beyond it.
+    auto relabelled = std::make_shared<Module>();
+    relabelled->module_type = ModuleType::TRANSLATEPOINT;
+    const std::shared_ptr<Module> elsewhere(translate->GetModule(), relabelled.get());
+    for (const auto& bare : {relabelled, elsewhere}) {
+        const ModuleHandler handler(bare);
+        EXPECT_EQ(handler.GetModule<TranslatePoint>(), nullptr);
+        EXPECT_EQ(handler.GetModuleRecord().size(), sizeof(Module));
+        EXPECT_FALSE(handler.HeaderNamesItsKind());
+    }
+    EXPECT_EQ(ShareAsModule(std::shared_ptr<Perlin>()), nullptr);
+}
+
 TEST(ModuleHandler, APairIsMadeAsTwoInstantiatesInOrder) {
     const auto before = NewModule();
     std::shared_ptr<TranslatePoint> kept;
