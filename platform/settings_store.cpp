@@ -828,7 +828,10 @@ std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mi
             return std::nullopt;
         }
         if (disk.status != ReadResult::GOOD) {
+            // No game wrote it: the file was removed or broken, and this store's
+            // values are all there is.
             disk = ReadResult{};
+            disk.values = base_values_;
         }
         Values merged = Merge(base_values_, disk.values, mine, options_.highest_wins_keys);
         for (const auto& [key, value] : merged) {

@@ -251,6 +251,30 @@ TEST(SettingsStore, StartLeavesTheTemporaryFileOfAGameWritingNow) {
     EXPECT_FALSE(fs::exists(temporary));
 }
 
+TEST(SettingsStore, FileRemovedOrDamagedWhileOpenIsWrittenWhole) {
+    for (const char* replacement : {"", "{ broken"}) {
+        SCOPED_TRACE(*replacement ? "damaged" : "removed");
+        TempDir dir{"settings"};
+        const fs::path file = dir.path() / "settings.json";
+        WriteFile(file, R"({"highscore": 5, "ball_colour": 2})");
+        CapturedLog log;
+        {
+            SettingsStore store(dir.path());
+            fs::remove(file);
+            if (*replacement) {
+                WriteFile(file, replacement);
+            }
+            store.SetInt("addnumKey", 1);
+            ASSERT_TRUE(store.Flush());
+            EXPECT_EQ(store.GetInt("highscore"), 5);
+        }
+        SettingsStore reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("highscore"), 5);
+        EXPECT_EQ(reopened.GetInt("ball_colour"), 2);
+        EXPECT_EQ(reopened.GetInt("addnumKey"), 1);
+    }
+}
+
 TEST(SettingsStore, ChangesAreCoalescedIntoOneWritePerInterval) {
     TempDir dir{"settings"};
     FakeClock clock;
