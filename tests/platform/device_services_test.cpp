@@ -38,9 +38,11 @@ TEST_F(DeviceServicesTest, SettingsReachTheDiskOnTheIntervalAtSwitchesAndAtTheEn
         platform::DeviceServices services(engine, settings, ads, browser);
         settings.SetInt("highscore", 1);
         engine.RunFrames(3, 0.1f);
+        settings.WaitForWriter();
         EXPECT_EQ(settings.CompletedWrites(), 0u) << "written before its interval";
         now += 2s;
         engine.RunFrame(0.1f);
+        settings.WaitForWriter();
         EXPECT_EQ(settings.CompletedWrites(), 1u);
 
         settings.SetInt("highscore", 2);
