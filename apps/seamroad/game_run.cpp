@@ -141,6 +141,7 @@ int RunWindowed(const SeamroadOptions& options) {
         game::Settings().Flush();
     };
     game.presentation->RunUntilQuit();
+    game::Settings().Flush();
     return 0;
 }
 
@@ -251,8 +252,11 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         {"plugin_random_generators", PRNG::MersenneTwisterPlugin::LiveGeneratorCount()},
         {"plugin_noise_generators", Ovra::LibNoisePlugin::LiveGeneratorCount()},
     };
+    // Null when the last frame could not be written (the log says why).
     if (game.presentation && !options.screenshot.empty())
-        report["screenshot"] = game.presentation->LastScreenshot().string();
+        report["screenshot"] = game.presentation->LastScreenshot().empty()
+                                   ? nlohmann::json()
+                                   : nlohmann::json(game.presentation->LastScreenshot().string());
     game::Settings().Flush();
     return report;
 }

@@ -9,6 +9,9 @@
 
 namespace seamroad_app {
 
+/// The longest headless run --seconds accepts (24 hours).
+inline constexpr double MAX_SECONDS = 24.0 * 60.0 * 60.0;
+
 struct SeamroadOptions {
     bool headless = false;
     /// Frames to run headless, in seconds of unscaled frame time (60 frames a second).
@@ -28,6 +31,8 @@ struct SeamroadOptions {
     /// Headless: frames run per second of wall time (60 is real time); 0 runs them
     /// without waiting.
     double frame_rate = 0.0;
+    /// Information lines of the log go to the terminal too, not only to the log file.
+    bool verbose = false;
 };
 
 /// A command line that cannot be run; the message names the option.
