@@ -30,7 +30,12 @@ std::set<std::string> Names(const fs::path& folder) {
 
 // The report is the JSON after any "score N" lines.
 nlohmann::json Report(const Outcome& run) {
-    return nlohmann::json::parse(run.out.substr(run.out.find('{')));
+    const std::size_t start = run.out.find('{');
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no report in: " << run.out;
+        return {{"frames", -1}, {"best_score", -1}, {"pieces_spawned", -1}};
+    }
+    return nlohmann::json::parse(run.out.substr(start));
 }
 
 class ProgramsTest : public ::testing::Test {
@@ -138,12 +143,19 @@ TEST_F(ProgramsTest, SeamroadRefusesBadValuesAndFailsWhenTheScreenshotIsNotWritt
 // The autopilot drives at twenty times real time, so the best climbs about twenty
 // a second, while the store on its own writes about once a second.
 TEST_F(ProgramsTest, ATerminationSignalEndsTheRunWithTheBestScoreStored) {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal_number));
+    const struct {
+        int signal_number;
+        bool render;
+    } kCases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    for (const auto [signal_number, render] : kCases) {
+        SCOPED_TRACE(std::string(strsignal(signal_number)) + (render ? ", rendering" : ""));
         fs::remove_all(data_home);
-        apps_test::Child child(Program(
-            SEAMROAD_GAME, {"--headless", "--no-render", "--autopilot", "--print-score",
-                            "--frame-rate", "1200", "--seconds", "600"}));
+        std::vector<std::string> arguments = {"--headless", "--autopilot", "--print-score",
+                                              "--frame-rate", "1200", "--seconds", "600",
+                                              "--size", "64x48"};
+        if (!render)
+            arguments.push_back("--no-render");
+        apps_test::Child child(Program(SEAMROAD_GAME, arguments));
         int shown = 0;
         while (shown < 10) {
             const auto line = child.ReadLine(std::chrono::seconds(60));
@@ -154,10 +166,10 @@ TEST_F(ProgramsTest, ATerminationSignalEndsTheRunWithTheBestScoreStored) {
         kill(child.Pid(), signal_number);
         const Outcome run = child.Finish();
         EXPECT_EQ(run.signal, signal_number) << "status " << run.status << "\n" << run.err;
-        const nlohmann::json report = Report(run);
-        EXPECT_LT(report["frames"].get<int>(), 600 * 60);
         platform::SettingsStore stored(data_home / "seamroad");
         EXPECT_GE(stored.GetInt("highscore", 0), shown);
+        const nlohmann::json report = Report(run);
+        EXPECT_LT(report["frames"].get<int>(), 600 * 60);
         EXPECT_EQ(stored.GetInt("highscore", 0), report["best_score"].get<int>());
     }
 }
