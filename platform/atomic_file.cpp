@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& what, int error) {
-    throw std::runtime_error(PrintableLine("cannot write " + path.string() + ": " + what + ": " +
-                                           std::strerror(error)));
+    throw std::runtime_error(
+        PrintableLine("cannot write " + path.string() + ": " + what + ": " + std::strerror(error)));
 }
 
 // Opens a new temporary file beside `path`; its name goes to `temporary` (out).
@@ -41,8 +41,8 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     if (path.filename().empty())
-        throw std::runtime_error(PrintableLine("cannot write " + path.string() +
-                                               ": the path names no file"));
+        throw std::runtime_error(
+            PrintableLine("cannot write " + path.string() + ": the path names no file"));
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0)

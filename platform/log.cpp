@@ -116,8 +116,7 @@ void WriteToFile(Outputs& outputs, LogLevel level, std::string_view line) {
         entry.resize(outputs.max_bytes - 1);
         entry.back() = '\n';
     }
-    if (outputs.size > 0 && outputs.size + entry.size() > outputs.max_bytes &&
-        !RotateFile(outputs))
+    if (outputs.size > 0 && outputs.size + entry.size() > outputs.max_bytes && !RotateFile(outputs))
         return;
     for (std::size_t written = 0; written < entry.size();) {
         const ssize_t n = write(outputs.fd, entry.data() + written, entry.size() - written);

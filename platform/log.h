@@ -42,8 +42,7 @@ inline constexpr std::size_t LOG_FILE_MAX_BYTES = 1024 * 1024;
 /// (either may be null for "unset"): "$XDG_STATE_HOME/seamroad" when
 /// `xdg_state_home` is an absolute path, else "$HOME/.local/state/seamroad" when
 /// `home` is; nullopt when neither is.
-std::optional<std::filesystem::path> ResolveLogFolder(const char* xdg_state_home,
-                                                      const char* home);
+std::optional<std::filesystem::path> ResolveLogFolder(const char* xdg_state_home, const char* home);
 /// ResolveLogFolder with this process's $XDG_STATE_HOME and $HOME.
 std::optional<std::filesystem::path> DefaultLogFolder();
 

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
             }
         }
         platform::Application::EndByQuitSignal();
-        if (!options.screenshot.empty() && !report.value("screenshot", nlohmann::json()).is_string()) {
+        if (!options.screenshot.empty() &&
+            !report.value("screenshot", nlohmann::json()).is_string()) {
             std::cerr << "seamroad: --screenshot: the last frame was not written to "
                       << platform::PrintableLine(options.screenshot.string()) << "\n";
             return 1;

@@ -67,8 +67,8 @@ TEST_F(ProgramsTest, NeitherProgramLoadsLibrariesFromTheCurrentDirectory) {
     for (const char* library_path : {":", ".", "/nonexistent::/also-nonexistent", "lib;"}) {
         SCOPED_TRACE(std::string("LD_LIBRARY_PATH=") + library_path);
         Launch trackgen = Program(SEAMROAD_TRACKGEN, {"--pieces", "3", "--format", "obj"});
-        Launch game = Program(SEAMROAD_GAME,
-                              {"--headless", "--no-render", "--seconds", "2", "--autopilot"});
+        Launch game =
+            Program(SEAMROAD_GAME, {"--headless", "--no-render", "--seconds", "2", "--autopilot"});
         for (Launch* launch : {&trackgen, &game}) {
             launch->environment.emplace_back("LD_LIBRARY_PATH", library_path);
             launch->folder = DECOY_FOLDER;
@@ -150,9 +150,9 @@ TEST_F(ProgramsTest, ATerminationSignalEndsTheRunWithTheBestScoreStored) {
     for (const auto [signal_number, render] : kCases) {
         SCOPED_TRACE(std::string(strsignal(signal_number)) + (render ? ", rendering" : ""));
         fs::remove_all(data_home);
-        std::vector<std::string> arguments = {"--headless", "--autopilot", "--print-score",
-                                              "--frame-rate", "1200", "--seconds", "600",
-                                              "--size", "64x48"};
+        std::vector<std::string> arguments = {"--headless",   "--autopilot", "--print-score",
+                                              "--frame-rate", "1200",        "--seconds",
+                                              "600",          "--size",      "64x48"};
         if (!render)
             arguments.push_back("--no-render");
         apps_test::Child child(Program(SEAMROAD_GAME, arguments));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -104,7 +104,8 @@ TEST_F(LogOutputsTest, InformationGoesToTheFileOnlyUnlessShownOnTheTerminal) {
         platform::LogWarning("a warning");
         platform::LogError("an error");
         const std::string terminal = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(terminal, std::string(shown ? "wdef\n" : "") + "warning: a warning\nerror: an error\n");
+        EXPECT_EQ(terminal,
+                  std::string(shown ? "wdef\n" : "") + "warning: a warning\nerror: an error\n");
     }
     std::istringstream lines(ReadFile("test.log"));
     std::vector<std::string> ends;
