@@ -48,5 +48,7 @@ function(seamroad_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label}
+      # The programs a test starts keep their log files in the build tree.
+      ENVIRONMENT XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state)
 endfunction()

@@ -1,12 +1,17 @@
 // The engine layer's log: three levels, plain lines, one replaceable sink.
 //
-// Every layer writes through these calls. The default sink prints to standard
-// error; tests install a CapturedLog to read what was written. Safe to call
-// from any thread: lines never interleave and the sink is swapped atomically.
+// Every layer writes through these calls. The default sink prints warnings and
+// errors on standard error (information lines too with ShowInfoOnTerminal) and,
+// once a program opened one with OpenLogFile, every line to a log file; tests
+// install a CapturedLog to read what was written. Safe to call from any thread:
+// lines never interleave and the sink is swapped atomically.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +27,35 @@ std::string_view LogLevelName(LogLevel level);
 /// runs twice at once and must not write to the log itself.
 using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 
-/// Installs `sink` and returns the one it replaces; an empty sink restores standard error.
+/// Installs `sink` and returns the one it replaces; an empty sink restores the
+/// default one (standard error and the log file).
 LogSink SetLogSink(LogSink sink);
+
+/// Whether the default sink shows information lines on standard error as well
+/// (off: they go to the log file only).
+void ShowInfoOnTerminal(bool show);
+
+/// The largest log file kept: a file about to grow past it becomes the previous one.
+inline constexpr std::size_t LOG_FILE_MAX_BYTES = 1024 * 1024;
+
+/// The log folder the XDG base-directory rules give for these environment values
+/// (either may be null for "unset"): "$XDG_STATE_HOME/seamroad" when
+/// `xdg_state_home` is an absolute path, else "$HOME/.local/state/seamroad" when
+/// `home` is; nullopt when neither is.
+std::optional<std::filesystem::path> ResolveLogFolder(const char* xdg_state_home, const char* home);
+/// ResolveLogFolder with this process's $XDG_STATE_HOME and $HOME.
+std::optional<std::filesystem::path> DefaultLogFolder();
+
+/// From now on the default sink also appends every line, with its time, process
+/// and level, to `folder`/`name` (the folder is made if need be). The file stays
+/// below `max_bytes`: before a line would take it past, it is renamed to
+/// `name`.1 (replacing the one before) and a new file starts. When the file
+/// cannot be opened or written, one warning goes to standard error and the log
+/// goes on without it. Replaces a log file opened before.
+void OpenLogFile(const std::filesystem::path& folder, std::string_view name,
+                 std::size_t max_bytes = LOG_FILE_MAX_BYTES);
+/// Stops writing to the log file (if one is open).
+void CloseLogFile();
 
 void Log(LogLevel level, std::string_view line);
 inline void LogInfo(std::string_view line) { Log(LogLevel::INFO, line); }

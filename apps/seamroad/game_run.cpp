@@ -32,6 +32,7 @@
 #include "noise/lib_noise_plugin.h"
 #include "platform/ad_service.h"
 #include "platform/application.h"
+#include "platform/atomic_file.h"
 #include "platform/browser.h"
 #include "platform/device_services.h"
 #include "platform/engine.h"
@@ -129,27 +130,9 @@ struct GameServices {
 
 /// Writes what the player did to --record-input; throws std::runtime_error naming the file.
 void WriteRecordedInput(const GameServices& game, const SeamroadOptions& options) {
-    if (!game.input_recorder)
-        return;
-    const std::filesystem::path temporary = options.record_input.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << platform::gfx::FormatInputScript(game.input_recorder->Events());
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error("cannot write the recorded input to " +
-                                     options.record_input.string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, options.record_input, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw std::runtime_error("cannot write the recorded input to " +
-                                 options.record_input.string());
-    }
+    if (game.input_recorder)
+        platform::WriteFileAtomically(options.record_input,
+                                      platform::gfx::FormatInputScript(game.input_recorder->Events()));
 }
 
 bool InScene(platform::Engine& engine, std::string_view name) {
@@ -178,6 +161,7 @@ int RunWindowed(const SeamroadOptions& options) {
         game::Settings().Flush();
     };
     game.presentation->RunUntilQuit();
+    game::Settings().Flush();
     WriteRecordedInput(game, options);
     return 0;
 }
@@ -292,8 +276,11 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         {"plugin_random_generators", PRNG::MersenneTwisterPlugin::LiveGeneratorCount()},
         {"plugin_noise_generators", Ovra::LibNoisePlugin::LiveGeneratorCount()},
     };
+    // Null when the last frame could not be written (the log says why).
     if (game.presentation && !options.screenshot.empty())
-        report["screenshot"] = game.presentation->LastScreenshot().string();
+        report["screenshot"] = game.presentation->LastScreenshot().empty()
+                                   ? nlohmann::json()
+                                   : nlohmann::json(game.presentation->LastScreenshot().string());
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return report;

@@ -1,15 +1,22 @@
 // seamroad: the game. Opens its window and starts in the menu; with --headless it
 // runs the same game offscreen and writes a report (see --help).
-// Exit status: 0 done, 2 a bad option, 3 no display for a window, 1 any other failure.
+// Exit status: 0 done, 2 a bad option, 3 no display for a window, 1 any other failure;
+// after SIGINT, SIGTERM or SIGHUP it stores what it must and ends by that signal.
 #include <exception>
-#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "apps/seamroad/game_run.h"
 #include "apps/seamroad/seamroad_options.h"
+#include "platform/application.h"
+#include "platform/atomic_file.h"
+#include "platform/library_path.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
+    if (!platform::RestartWithSafeLibraryPath(argv))
+        return 1;
+    platform::Application::QuitOnTerminationSignals();
     seamroad_app::ParsedCommandLine command_line;
     try {
         command_line = seamroad_app::ParseCommandLine(argc, argv);
@@ -23,22 +30,33 @@ int main(int argc, char** argv) {
         return 0;
     }
     const seamroad_app::SeamroadOptions& options = command_line.options;
+    platform::ShowInfoOnTerminal(options.verbose);
+    if (const auto folder = platform::DefaultLogFolder())
+        platform::OpenLogFile(*folder, "seamroad.log");
     try {
-        if (!options.headless)
-            return seamroad_app::RunWindowed(options);
+        if (!options.headless) {
+            const int status = seamroad_app::RunWindowed(options);
+            platform::Application::EndByQuitSignal();
+            return status;
+        }
         const nlohmann::json report = seamroad_app::RunHeadless(options);
         const std::string text = report.dump(2) + "\n";
         if (options.report.empty()) {
             std::cout << text;
         } else {
-            std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.close();
-            if (!out) {
-                std::cerr << "seamroad: cannot write the report to "
-                          << platform::PrintableLine(options.report.string()) << "\n";
+            try {
+                platform::WriteFileAtomically(options.report, text);
+            } catch (const std::runtime_error& error) {
+                std::cerr << "seamroad: --report: " << error.what() << "\n";
                 return 1;
             }
+        }
+        platform::Application::EndByQuitSignal();
+        if (!options.screenshot.empty() &&
+            !report.value("screenshot", nlohmann::json()).is_string()) {
+            std::cerr << "seamroad: --screenshot: the last frame was not written to "
+                      << platform::PrintableLine(options.screenshot.string()) << "\n";
+            return 1;
         }
         return 0;
     } catch (const std::exception& error) {

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace seamroad_app {
 
@@ -18,6 +20,7 @@ struct Parser {
     std::string screenshot;
     std::string input;
     std::string record_input;
+    std::string seed;
 
     Parser() {
         app.set_version_flag("--version", kVersion);
@@ -27,7 +30,8 @@ struct Parser {
         app.add_option("--seconds", options.seconds,
                        "Headless: how long to run, in seconds of unscaled frame time")
             ->check(CLI::PositiveNumber);
-        app.add_option("--seed", options.seed, "The road's seed");
+        app.add_option("--seed", seed, "The road's seed, 0 to 18446744073709551615 (default 666)")
+            ->type_name("N");
         CLI::Option* autopilot =
             app.add_flag("--autopilot", options.autopilot, "The car follows the road by itself");
         app.add_option("--steer-off-after", options.steer_off_after,
@@ -55,12 +59,22 @@ struct Parser {
         app.add_option("--record-input", record_input,
                        "Write the keys, clicks and touches of the run to this JSON file, in "
                        "the form --input reads");
+        app.add_flag("--verbose", options.verbose,
+                     "Also show the log's information lines on the terminal");
     }
 };
 
 // Enough for 400 s at 1,000 frames a second many times over; the report keeps a
 // sample per frame.
 constexpr double kMaxHeadlessFrames = 1e7;
+
+/// A decimal seed in 0..2^64-1 into `seed` (out): digits only, no sign, no spaces.
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+           error == std::errc() && stop == end;
+}
 
 /// "WxH" with two to five digits on each side into `width` and `height` (out).
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -111,6 +125,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw OptionError("--size: each side must lie between 16 and 16384 pixels");
     if (!std::isfinite(options.seconds))
         throw OptionError("--seconds: must be a finite number of seconds");
+    // Each frame keeps a timing sample for the report; a day of frames is plenty.
+    if (options.seconds > MAX_SECONDS)
+        throw OptionError("--seconds: at most 86400 (24 hours)");
+    if (parser.app.count("--seed") > 0 && !ParseSeed(parser.seed, options.seed))
+        throw OptionError("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
+                          parser.seed + "\"");
     if (!std::isfinite(options.frame_rate))
         throw OptionError("--frame-rate: must be a finite number of frames per second");
     if (!std::isfinite(options.frame_step) || options.frame_step < 1e-4 ||

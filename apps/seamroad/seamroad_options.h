@@ -12,6 +12,9 @@
 
 namespace seamroad_app {
 
+/// The longest headless run --seconds accepts (24 hours).
+inline constexpr double MAX_SECONDS = 24.0 * 60.0 * 60.0;
+
 struct SeamroadOptions {
     bool headless = false;
     /// Frames to run headless, in seconds of unscaled frame time (60 frames a second).
@@ -37,6 +40,8 @@ struct SeamroadOptions {
     std::vector<platform::gfx::InputScriptEvent> input_events;
     /// --record-input: where to write what the player did, at the end of the run.
     std::filesystem::path record_input;
+    /// Information lines of the log go to the terminal too, not only to the log file.
+    bool verbose = false;
 };
 
 /// A command line that cannot be run; the message names the option.

@@ -2,16 +2,20 @@
 // does, on a headless scene, and writes it as JSON, OBJ or glTF (see --help).
 // Exit status: 0 done, 2 a bad option, 1 any other failure.
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "apps/trackgen/road_sampler.h"
 #include "apps/trackgen/road_writers.h"
 #include "apps/trackgen/trackgen_options.h"
+#include "platform/atomic_file.h"
+#include "platform/library_path.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
+    if (!platform::RestartWithSafeLibraryPath(argv))
+        return 1;
     trackgen::ParsedCommandLine command_line;
     try {
         command_line = trackgen::ParseCommandLine(argc, argv);
@@ -24,6 +28,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const trackgen::TrackgenOptions& options = command_line.options;
+    platform::ShowInfoOnTerminal(options.verbose);
+    if (const auto folder = platform::DefaultLogFolder())
+        platform::OpenLogFile(*folder, "seamroad-trackgen.log");
     try {
         const trackgen::SampledRoad road = trackgen::SampleRoad(options);
         // Written to memory first, so a failure leaves no half-written file.
@@ -44,12 +51,10 @@ int main(int argc, char** argv) {
             std::cout.flush();
             return std::cout ? 0 : 1;
         }
-        std::ofstream file(options.out, std::ios::binary | std::ios::trunc);
-        file << text.str();
-        file.close();
-        if (!file) {
-            std::cerr << "seamroad-trackgen: error: --out: cannot write '"
-                      << platform::PrintableLine(options.out) << "'\n";
+        try {
+            platform::WriteFileAtomically(options.out, text.str());
+        } catch (const std::runtime_error& error) {
+            std::cerr << "seamroad-trackgen: error: --out: " << error.what() << "\n";
             return 1;
         }
         return 0;

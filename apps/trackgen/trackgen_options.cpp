@@ -92,6 +92,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "seamroad-trackgen");
     std::string seed, pieces, step, size, curvature, inclination, tilt, frequency, lacunarity,
         octaves, persistance, quality, format = "json", out = "-";
+    bool verbose = false;
     app.add_option("--seed", seed, "the seed of every piece (default 666)")->type_name("N");
     app.add_option("--pieces", pieces, "how many pieces to make (default 60)")->type_name("N");
     app.add_option("--point-shift-step", step,
@@ -117,6 +118,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--format", format, "json (default), obj or gltf")->type_name("FORMAT");
     app.add_option("--out", out, "the file to write; - is standard output (default)")
         ->type_name("FILE");
+    app.add_flag("--verbose", verbose,
+                 "also show the log's information lines on the terminal");
 
     ParsedCommandLine parsed;
     try {
@@ -183,6 +186,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         Fail("--out", "the file name is empty");
     }
     o.out = out;
+    o.verbose = verbose;
     return parsed;
 }
 

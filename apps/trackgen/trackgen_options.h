@@ -30,6 +30,8 @@ struct TrackgenOptions {
     OutputFormat format = OutputFormat::JSON;
     /// "-" is standard output.
     std::string out = "-";
+    /// Information lines of the log go to the terminal too, not only to the log file.
+    bool verbose = false;
 };
 
 /// A bad option: the message names the option and what was wrong with its value.

@@ -1,86 +1,166 @@
-// Runs one of the built programs as a user would: a child process with its own
-// arguments and environment, stdout read to its end, stderr kept in a file so
-// that neither pipe can fill up while the other is read.
+// Runs a built program as a child process, as a user would: its own environment
+// changes, working folder and file-size limit; stdout on a pipe, stderr in a file.
 #pragma once
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace apps_test {
 
+struct Launch {
+    /// argv, the program first.
+    std::vector<std::string> arguments;
+    /// Environment variables set for the child (on top of the test's own).
+    std::vector<std::pair<std::string, std::string>> environment;
+    /// The child's working folder; empty keeps the test's.
+    std::filesystem::path folder;
+    /// A limit on the size of any file the child writes (bytes), as a full disk would.
+    std::optional<rlim_t> file_size_limit;
+};
+
 struct Outcome {
-    /// Exit status, or -1 when the program did not exit normally.
+    /// The exit status; -1 when the child did not exit normally.
     int status = -1;
+    /// The signal that ended the child; 0 when it exited.
+    int signal = 0;
     std::string out;
     std::string err;
 };
 
-/// Runs `program` with `arguments`; `environment` entries replace or add variables
-/// of this process's environment (an empty value removes one).
-inline Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::map<std::string, std::string>& environment = {}) {
-    std::vector<std::string> words{program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        if (!environment.contains(variable.substr(0, variable.find('='))))
-            variables.push_back(variable);
+/// A started child. Read its stdout line by line, signal it, then Finish it.
+class Child {
+public:
+    explicit Child(const Launch& launch) {
+        int out_pipe[2];
+        if (pipe(out_pipe) != 0)
+            throw std::runtime_error("pipe failed");
+        char err_path[] = "/tmp/seamroad_apps_test_err_XXXXXX";
+        const int err_fd = mkstemp(err_path);
+        if (err_fd < 0)
+            throw std::runtime_error("mkstemp failed");
+        err_path_ = err_path;
+        std::vector<std::string> words = launch.arguments;
+        pid_ = fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            dup2(out_pipe[1], STDOUT_FILENO);
+            dup2(err_fd, STDERR_FILENO);
+            close(out_pipe[0]);
+            for (const auto& [name, value] : launch.environment)
+                setenv(name.c_str(), value.c_str(), 1);
+            if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0)
+                _exit(126);
+            if (launch.file_size_limit) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char*> argv;
+            for (std::string& word : words)
+                argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out_pipe[1]);
+        close(err_fd);
+        out_fd_ = out_pipe[0];
     }
-    for (const auto& [name, value] : environment) {
-        if (!value.empty())
-            variables.push_back(name + "=" + value);
+    ~Child() {
+        if (pid_ > 0 && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_fd_ >= 0)
+            close(out_fd_);
+        unlink(err_path_.c_str());
     }
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
-    Outcome run;
-    int out_pipe[2];
-    if (pipe(out_pipe) != 0)
-        return run;
-    char err_path[] = "/tmp/seamroad_program_err_XXXXXX";
-    const int err_fd = mkstemp(err_path);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    char buffer[65536];
-    for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, static_cast<std::size_t>(n));
-    close(out_pipe[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    std::ifstream err_file(err_path);
-    std::stringstream err_text;
-    err_text << err_file.rdbuf();
-    run.err = err_text.str();
-    close(err_fd);
-    unlink(err_path);
-    return run;
+    pid_t Pid() const { return pid_; }
+
+    /// The next line of stdout; nullopt at its end or after `wait` without one.
+    std::optional<std::string> ReadLine(std::chrono::seconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (true) {
+            const std::size_t end = out_.find('\n', read_);
+            if (end != std::string::npos) {
+                std::string line = out_.substr(read_, end - read_);
+                read_ = end + 1;
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd poll_fd{out_fd_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&poll_fd, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char buffer[4096];
+            const ssize_t n = read(out_fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return std::nullopt;
+            out_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    /// Reads stdout to its end and waits for the child to end.
+    Outcome Finish() {
+        char buffer[65536];
+        for (ssize_t n; (n = read(out_fd_, buffer, sizeof buffer)) > 0;)
+            out_.append(buffer, static_cast<std::size_t>(n));
+        Outcome outcome;
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_) {
+            finished_ = true;
+            if (WIFEXITED(status))
+                outcome.status = WEXITSTATUS(status);
+            if (WIFSIGNALED(status))
+                outcome.signal = WTERMSIG(status);
+        }
+        outcome.out = out_;
+        std::ifstream err_file(err_path_);
+        std::stringstream err_text;
+        err_text << err_file.rdbuf();
+        outcome.err = err_text.str();
+        return outcome;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_fd_ = -1;
+    bool finished_ = false;
+    std::string err_path_;
+    std::string out_;
+    std::size_t read_ = 0;
+};
+
+/// Runs `launch` to its end.
+inline Outcome Run(const Launch& launch) {
+    Child child(launch);
+    return child.Finish();
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace apps_test

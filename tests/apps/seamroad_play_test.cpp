@@ -20,10 +20,12 @@ protected:
     /// Runs a headless game and answers its report; fails the test on a bad exit.
     nlohmann::json Play(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "--headless");
-        const apps_test::Outcome run = apps_test::RunProgram(
-            SEAMROAD_PROGRAM, arguments,
-            {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
-             {"XDG_STATE_HOME", (folder_.path() / "state").string()}});
+        arguments.insert(arguments.begin(), SEAMROAD_PROGRAM);
+        apps_test::Launch launch;
+        launch.arguments = arguments;
+        launch.environment = {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
+                              {"XDG_STATE_HOME", (folder_.path() / "state").string()}};
+        const apps_test::Outcome run = apps_test::Run(launch);
         EXPECT_EQ(run.status, 0) << run.err;
         try {
             return nlohmann::json::parse(run.out);
@@ -83,9 +85,10 @@ TEST_F(SeamroadPlay, TheRoadAheadNeverRunsOutInALongRun) {
 }
 
 TEST_F(SeamroadPlay, ABadInputScriptIsRefusedNamingTheEntry) {
-    const apps_test::Outcome run = apps_test::RunProgram(
-        SEAMROAD_PROGRAM,
-        {"--headless", "--input", Script(R"([{"t": 1, "click": [1, 2]}, {"t": 2, "key": "Nope"}])")});
+    apps_test::Launch launch;
+    launch.arguments = {SEAMROAD_PROGRAM, "--headless", "--input",
+                        Script(R"([{"t": 1, "click": [1, 2]}, {"t": 2, "key": "Nope"}])")};
+    const apps_test::Outcome run = apps_test::Run(launch);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--input"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("entry 1: unknown key \"Nope\""), std::string::npos) << run.err;

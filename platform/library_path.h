@@ -1,0 +1,30 @@
+// The dynamic loader's search path, kept from reaching into the current directory.
+//
+// The loader reads LD_LIBRARY_PATH once, as the process starts; an empty element
+// (as in ":" or "a::b") or a relative one (".") makes it look for libraries in or
+// under the current directory, where anyone may have planted one. Plug-ins and the
+// libraries they need are opened later, with that same path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// `value` (an LD_LIBRARY_PATH, its elements separated by ':' or ';' as the loader
+/// reads them) without its empty and relative elements, the rest joined by ':' in
+/// their order. Absolute elements and those the loader anchors at the program's
+/// own folder ("$ORIGIN…", "${ORIGIN}…") stay.
+std::string WithoutRelativeLibraryPaths(std::string_view value);
+
+/// Call first in main, with main's argv. When LD_LIBRARY_PATH has elements that
+/// WithoutRelativeLibraryPaths drops, sets it to what remains (removes it when
+/// nothing does) and executes the program again (/proc/self/exe, the same argv),
+/// so that the loader starts over with the safe path before any of our libraries
+/// is opened. The restarted process never restarts again (a mark in its
+/// environment, removed at once, says it was restarted). Answers true when the
+/// program may go on; false, after a message on standard error, when it could not
+/// be restarted (then it must not open plug-ins: end with a failure).
+bool RestartWithSafeLibraryPath(char** argv);
+
+}  // namespace platform
