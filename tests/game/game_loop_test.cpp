@@ -75,13 +75,17 @@ TEST(GameLoopTest, MenuPlayDriveCrashAndTheBestOnTheNextStart) {
         engine.RunFrame(kStep);  // the bar is filled and the game scene comes in
         ASSERT_EQ(SceneName(engine), "Game");
 
-        // A piece every half second of game time.
+        // A piece every half second of game time, or sooner while less than the road
+        // kept ahead of the car lies in front of it; not more than that asks for.
         const std::uint64_t spawned = game::RealTimeTrack::GetStatistics().pieces_spawned;
         engine.RunFrames(60 * 4, kStep);
         const std::uint64_t in_four_seconds =
             game::RealTimeTrack::GetStatistics().pieces_spawned - spawned;
         EXPECT_GE(in_four_seconds, 7u);
-        EXPECT_LE(in_four_seconds, 8u);
+        const auto spawner = engine.FindComponents<game::RealTimeTrack>().front();
+        const float ahead = spawner->GetRoadAhead().value_or(0.0f);
+        EXPECT_GE(ahead, spawner->min_road_ahead);
+        EXPECT_LT(ahead, spawner->min_road_ahead + game::scenes::ROAD_LENGTH);
         EXPECT_FALSE(game::IMADumbCar::IsCrashed());
 
         // Pause and resume from the HUD and the pause menu.
