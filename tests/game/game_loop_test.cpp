@@ -171,6 +171,8 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     EXPECT_LT(run["game_seconds"].get<double>(), 6.5);  // time stopped at the crash
     EXPECT_GE(run["best_score"].get<int>(), 3);
     EXPECT_EQ(run["menu_best_score"].get<int>(), 0);
+    // The road kept in front of the car (ten pieces), less at most one frame's drive.
+    EXPECT_GE(run["min_road_ahead"].get<double>(), 450.0);
     // Seven meshes per live piece (the block and its six faces) and a few of the scene.
     EXPECT_LE(run["live_engine_meshes"].get<int>(), 7 * run["live_pieces_end"].get<int>() + 16);
     EXPECT_GT(run["live_pieces_end"].get<int>(), 0);
@@ -186,6 +188,7 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     const nlohmann::json menu = ReadJson(second);
     EXPECT_EQ(menu["menu_best_score"], run["best_score"]);
     EXPECT_EQ(menu["pieces_spawned"].get<int>(), 0);
+    EXPECT_TRUE(menu["min_road_ahead"].is_null());
 }
 
 }  // namespace
