@@ -42,14 +42,14 @@ public:
     float point_shift_step = 1.0f;
     /// Seconds between two pieces.
     float block_creation_frequency = 0.5f;
-    /// Scaled seconds since the last piece.
+    /// Scaled seconds since the interval last came (pieces made sooner leave it).
     float block_creation_timer = 0.0f;
     /// Whether each piece gets a SelfDestruction.
     bool self_destruct_blocks = true;
     /// Life span in seconds given to each piece.
     float blocks_life_span = 30.0f;
-    /// Units of road kept in front of the car (see GetRoadAhead); ten pieces, more
-    /// than a second of driving at the highest speeds a run reaches.
+    /// Units of road kept in front of the car (see GetRoadAhead): ten pieces, two
+    /// seconds of driving at 250 units a second.
     float min_road_ahead = 500.0f;
 
     /// The tag of the car whose road ahead is kept.
@@ -73,7 +73,8 @@ public:
     /// between them; 0 before the first piece; none when the scene has no car.
     std::optional<float> GetRoadAhead() const;
 
-    /// The most pieces Start makes: as many as the interval makes in a life span.
+    /// The most pieces Start makes: as many as the interval makes in a life span
+    /// with the defaults.
     static constexpr int MOST_PIECES_AT_START = 60;
 
     /// Process-wide spawn diagnostics (all spawners): pieces made and, while
