@@ -10,6 +10,7 @@
 #include "game/self_destruction.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
+#include "platform/transform.h"
 #include "track/track_piece.h"
 #include "track/track_piece_editor.h"
 #include "track/track_piece_generator.h"
@@ -21,14 +22,58 @@ RealTimeTrack::Statistics& RealTimeTrack::GetStatistics() {
     return statistics;
 }
 
+void RealTimeTrack::Start() {
+    car_ = platform::GameObject::FindWithTag(CAR_TAG);
+    for (int made = 0; made < MOST_PIECES_AT_START && NeedsRoadAhead(); ++made) {
+        SpawnPiece();
+        ++pieces_ahead_of_interval_;
+    }
+}
+
 void RealTimeTrack::Update() {
-    const platform::Time& time = platform::Time::Current();
-    block_creation_timer += time.GetDeltaTime();
-    if (block_creation_timer < block_creation_frequency)
+    if (!car_.IsLive())
+        car_ = platform::GameObject::FindWithTag(CAR_TAG);
+    block_creation_timer += platform::Time::Current().GetDeltaTime();
+    bool due = false;
+    if (block_creation_timer >= block_creation_frequency) {
+        // Time beyond the interval is dropped, not carried over.
+        block_creation_timer = 0.0f;
+        if (pieces_ahead_of_interval_ > 0)
+            --pieces_ahead_of_interval_;
+        else
+            due = true;
+    }
+    if (!due && !NeedsRoadAhead())
         return;
-    // Time beyond the interval is dropped, not carried over.
-    block_creation_timer = 0.0f;
-    point_z += point_shift_step * time.GetTimeScale();
+    SpawnPiece();
+    if (!due)
+        ++pieces_ahead_of_interval_;
+}
+
+std::optional<float> RealTimeTrack::GetRoadAhead() const {
+    if (!car_.IsLive())
+        return std::nullopt;
+    if (!track_piece || !track_piece->coupling_point || !track_piece->scene_object.IsLive())
+        return 0.0f;
+    // The straight line, not the road along its curves: it can only make the lead
+    // look shorter, which makes a piece sooner, never later. Which way the car faces
+    // says nothing here, as the road may turn round ahead of it.
+    const platform::Vector3 front_end = track_piece->scene_object->GetTransform().TransformPoint(
+        track_piece->coupling_point->GetPoint(0));
+    return platform::Vector3::Distance(front_end, car_->GetTransform().GetPosition());
+}
+
+bool RealTimeTrack::NeedsRoadAhead() const {
+    // After a failed spawn the interval alone retries, so that a fault is not
+    // repeated in every frame.
+    if (last_spawn_failed_ || platform::Time::Current().GetTimeScale() <= 0.0f)
+        return false;
+    const std::optional<float> ahead = GetRoadAhead();
+    return ahead && *ahead < min_road_ahead;
+}
+
+void RealTimeTrack::SpawnPiece() {
+    point_z += point_shift_step * platform::Time::Current().GetTimeScale();
 
     // The steady clock, not the thread's CPU clock: reading that one is a system call
     // of about a microsecond, twice per spawn. The frame thread does nothing else
@@ -68,10 +113,12 @@ void RealTimeTrack::Update() {
             }
         }
         track_piece = previous;
+        last_spawn_failed_ = true;
         RecordGameError(std::string("a road piece could not be made: ") + failure.what());
         throw;
     }
 
+    last_spawn_failed_ = false;
     ++statistics.pieces_spawned;
     if (timed) {
         statistics.spawn_ms.push_back(

@@ -1,9 +1,12 @@
 #include "game/trigger_driver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 namespace game {
 
@@ -19,8 +22,13 @@ void triggerDriver::Update() {
     });
     if (had_contact && inside_.empty())
         canJump = false;
-    ++wwe;
-    if (wwe <= 100)
+    played_seconds_ += platform::Time::Current().GetDeltaTime();
+    // The steps of a frame rate that divides the reference one sum to whole frames
+    // only up to rounding; the small allowance keeps such a sum from counting one short.
+    const double frames = std::floor(played_seconds_ * REFERENCE_FRAME_RATE + 1e-4);
+    wwe = static_cast<std::int32_t>(
+        std::min(frames, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    if (wwe <= GRACE_FRAMES)
         canJump = true;
 }
 

@@ -196,6 +196,8 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     bool crashed = false;
     std::optional<int> menu_best_score;
     std::int32_t score = 0;
+    // Units of road in front of the car, least over the frames it drives.
+    std::optional<float> min_road_ahead;
     std::size_t max_live_pieces = 0;
     std::size_t live_pieces = 0;
     std::uint64_t frames_run = 0;
@@ -249,6 +251,12 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
                 score = keeper->GetScore();
             if (options.print_score && score != shown_before)
                 std::cout << "score " << score << std::endl;
+            if (!game::IMADumbCar::IsCrashed() && engine.GetTime().GetTimeScale() > 0.0f) {
+                for (const auto& spawner : engine.FindComponents<game::RealTimeTrack>()) {
+                    if (const std::optional<float> ahead = spawner->GetRoadAhead())
+                        min_road_ahead = std::min(min_road_ahead.value_or(*ahead), *ahead);
+                }
+            }
         }
         live_pieces = engine.FindComponents<Pavix::ArtifactDataAccess>().size();
         max_live_pieces = std::max(max_live_pieces, live_pieces);
@@ -269,6 +277,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         {"score", score},
         {"best_score", game::Settings().GetInt(game::HIGHSCORE_KEY, 0)},
         {"menu_best_score", menu_best_score ? nlohmann::json(*menu_best_score) : nullptr},
+        {"min_road_ahead", min_road_ahead ? nlohmann::json(*min_road_ahead) : nullptr},
         {"frame_ms", Summary(frame_ms)},
         {"spawn_ms", Summary(spawn_ms)},
         {"rss_mb", ResidentMegabytes()},

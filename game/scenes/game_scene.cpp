@@ -1,8 +1,9 @@
 // The game scene "Game".
 //
 // Sections:
-//   [road]     the template registry with the track piece template, the spawner,
-//              the start pad the car waits on until the first piece arrives
+//   [road]     the template registry with the track piece template, the spawner
+//              (it lays the first pieces in front of the car when the scene
+//              starts), the start pad the car stands on behind them
 //   [car]      body, colliders, the trigger volume, steering, the camera rig
 //   [score]    the score ball and the score keeper
 //   [screens]  HUD, pause button and menu, crash screen

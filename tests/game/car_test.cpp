@@ -156,22 +156,81 @@ TEST_F(TriggerJoinTest, CrossingAJoinKeepsContactAndLeavingTheRoadEndsIt) {
     EXPECT_EQ(driver->GetContactCount(), 0u);
 }
 
+// Frames of 60 a second, the rate the first hundred frames are counted in.
 TEST_F(TriggerJoinTest, ExitsInTheFirstHundredFramesAreOverruled) {
-    world.engine.RunFrames(5, 0.02f);
+    constexpr float kStep = 1.0f / 60.0f;
+    world.engine.RunFrames(5, kStep);
     volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});  // lifted off the road
-    world.engine.RunFrame(0.02f);
+    world.engine.RunFrame(kStep);
     EXPECT_TRUE(game::triggerDriver::canJump);
-    world.engine.RunFrames(94, 0.02f);
+    world.engine.RunFrames(94, kStep);
     EXPECT_EQ(driver->wwe, 100);
     EXPECT_TRUE(game::triggerDriver::canJump);
-    world.engine.RunFrame(0.02f);  // after frame 100 only new events change the flag
+    world.engine.RunFrame(kStep);  // after frame 100 only new events change the flag
     EXPECT_TRUE(game::triggerDriver::canJump);
+    // Two frames of a sixtieth hold at least one fixed step of a fiftieth.
     volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
-    world.engine.RunFrame(0.02f);
+    world.engine.RunFrames(2, kStep);
     volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
-    world.engine.RunFrame(0.02f);
+    world.engine.RunFrames(2, kStep);
     EXPECT_FALSE(game::triggerDriver::canJump);
     game::triggerDriver::canJump = true;
+}
+
+// The first hundred frames are a hundred sixtieths of a second of play at any
+// frame rate, and frames while the game is paused do not count.
+TEST_F(TriggerJoinTest, TheGraceLastsTheSamePlayTimeAtAnyFrameRate) {
+    constexpr double kGraceSeconds = 100.0 / 60.0;
+    platform::Time& time = world.engine.GetTime();
+    // Frames until the volume's contact count is `count` (a fixed step may lie some
+    // frames ahead); false when a second passes first.
+    const auto run_until_contacts = [&](std::size_t count, float step) {
+        for (double until = time.GetTime() + 1.0; time.GetTime() < until;) {
+            world.engine.RunFrame(step);
+            if (driver->GetContactCount() == count)
+                return true;
+        }
+        return false;
+    };
+    const auto play_until = [&](double seconds, float step) {
+        while (time.GetTime() < seconds)
+            world.engine.RunFrame(step);
+    };
+    for (const float step : {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 500.0f}) {
+        SCOPED_TRACE(testing::Message() << 1.0f / step << " frames a second");
+        // A fresh volume on the road for each rate.
+        platform::Destroy(volume);
+        volume = GameObject::Create("TriggerVolume");
+        auto box = volume->AddComponent<platform::BoxCollider>();
+        box->is_trigger = true;
+        box->size = {1.6f, 0.6f, 3.6f};
+        volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
+        driver = volume->AddComponent<game::triggerDriver>();
+        ASSERT_TRUE(run_until_contacts(1, step));
+        const double started = time.GetTime();
+
+        play_until(started + 0.3, step);
+        const std::int32_t counted = driver->wwe;
+        time.SetTimeScale(0.0f);
+        world.engine.RunFrames(static_cast<int>(3.0f / step), step);
+        EXPECT_EQ(driver->wwe, counted);  // paused: nothing counts
+        time.SetTimeScale(1.0f);
+
+        play_until(started + kGraceSeconds - 0.15, step);
+        volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+        ASSERT_TRUE(run_until_contacts(0, step));
+        EXPECT_TRUE(game::triggerDriver::canJump);  // overruled
+        EXPECT_LE(driver->wwe, 100);
+        volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
+        ASSERT_TRUE(run_until_contacts(1, step));
+
+        play_until(started + kGraceSeconds + 0.01, step);
+        EXPECT_GT(driver->wwe, 100);
+        volume->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+        ASSERT_TRUE(run_until_contacts(0, step));
+        EXPECT_FALSE(game::triggerDriver::canJump);  // the run would end here
+        game::triggerDriver::canJump = true;
+    }
 }
 
 TEST_F(TriggerJoinTest, APieceThatEndsUnderTheVolumeCountsAsLeft) {

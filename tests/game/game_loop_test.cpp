@@ -75,13 +75,17 @@ TEST(GameLoopTest, MenuPlayDriveCrashAndTheBestOnTheNextStart) {
         engine.RunFrame(kStep);  // the bar is filled and the game scene comes in
         ASSERT_EQ(SceneName(engine), "Game");
 
-        // A piece every half second of game time.
+        // A piece every half second of game time, or sooner while less than the road
+        // kept ahead of the car lies in front of it; not more than that asks for.
         const std::uint64_t spawned = game::RealTimeTrack::GetStatistics().pieces_spawned;
         engine.RunFrames(60 * 4, kStep);
         const std::uint64_t in_four_seconds =
             game::RealTimeTrack::GetStatistics().pieces_spawned - spawned;
         EXPECT_GE(in_four_seconds, 7u);
-        EXPECT_LE(in_four_seconds, 8u);
+        const auto spawner = engine.FindComponents<game::RealTimeTrack>().front();
+        const float ahead = spawner->GetRoadAhead().value_or(0.0f);
+        EXPECT_GE(ahead, spawner->min_road_ahead);
+        EXPECT_LT(ahead, spawner->min_road_ahead + game::scenes::ROAD_LENGTH);
         EXPECT_FALSE(game::IMADumbCar::IsCrashed());
 
         // Pause and resume from the HUD and the pause menu.
@@ -167,6 +171,8 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     EXPECT_LT(run["game_seconds"].get<double>(), 6.5);  // time stopped at the crash
     EXPECT_GE(run["best_score"].get<int>(), 3);
     EXPECT_EQ(run["menu_best_score"].get<int>(), 0);
+    // The road kept in front of the car (ten pieces), less at most one frame's drive.
+    EXPECT_GE(run["min_road_ahead"].get<double>(), 450.0);
     // Seven meshes per live piece (the block and its six faces) and a few of the scene.
     EXPECT_LE(run["live_engine_meshes"].get<int>(), 7 * run["live_pieces_end"].get<int>() + 16);
     EXPECT_GT(run["live_pieces_end"].get<int>(), 0);
@@ -182,6 +188,7 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     const nlohmann::json menu = ReadJson(second);
     EXPECT_EQ(menu["menu_best_score"], run["best_score"]);
     EXPECT_EQ(menu["pieces_spawned"].get<int>(), 0);
+    EXPECT_TRUE(menu["min_road_ahead"].is_null());
 }
 
 }  // namespace
