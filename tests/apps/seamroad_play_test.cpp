@@ -77,12 +77,14 @@ TEST_F(SeamroadPlay, APauseRightAtTheStartDoesNotEndTheRun) {
 
 // At speeds above 100 units a second the half-second rhythm alone would fall
 // behind the car at about 170 s; the spawner keeps 500 units in front of it for
-// as long as the autopilot stays on (it drifts off at high speed, 160 s here).
+// as long as the autopilot stays on (it drifts off at high speed: on this seed
+// after about 318 s, at a speed near 285).
 TEST_F(SeamroadPlay, TheRoadAheadNeverRunsOutInALongRun) {
-    const nlohmann::json report = Play({"--no-render", "--autopilot", "--seconds", "400"});
+    const nlohmann::json report =
+        Play({"--no-render", "--autopilot", "--seconds", "400", "--seed", "20240601"});
     ASSERT_TRUE(report["min_road_ahead"].is_number()) << report.dump();
     EXPECT_GE(report["min_road_ahead"].get<double>(), 450.0);
-    EXPECT_GE(report.value("score", 0), 150);
+    EXPECT_GE(report.value("score", 0), 250);
 }
 
 TEST_F(SeamroadPlay, ABadInputScriptIsRefusedNamingTheEntry) {
