@@ -96,13 +96,10 @@ void Presentation::Render(Engine& engine) {
 }
 
 void Presentation::DrawUiElements(Engine& engine) {
-    std::vector<Handle<UiElement>> elements = engine.FindComponents<UiElement>();
-    std::erase_if(elements, [](const Handle<UiElement>& e) { return !e.Get()->IsEnabled(); });
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const Handle<UiElement>& a, const Handle<UiElement>& b) {
-                         return a.Get()->sort_order < b.Get()->sort_order;
-                     });
-    const UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    const std::vector<Handle<UiElement>> elements = UiElementsInDrawOrder(engine);
+    UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    frame.pointer_target = PointerTargetAt(elements, frame, pointer.x, pointer.y);
     // One borderless window covering the screen holds every element; it stays
     // behind the immediate area and the overlays.
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
