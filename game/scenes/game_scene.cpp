@@ -200,8 +200,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     Handle<GameObject> pause_control = GameObject::Create("PauseControl");
     Handle<pausee> pause = pause_control->AddComponent<pausee>();
-    AddButton(hud, "PauseButton", "II", UiRect::Centered(0.95f, 0.07f, 64, 56),
-              [pause] { pause->pausegame(); });
+    AddButton(hud, "PauseButton", "II", UiRect::Centered(0.95f, 0.07f, 64, 56), [pause] {
+        // After a crash the crash screen's buttons lead on; a pause menu would
+        // only open behind it.
+        if (!IMADumbCar::IsCrashed())
+            pause->pausegame();
+    });
     Handle<GameObject> pause_menu = MakeUiObject("PauseMenu", {});
     AddPanel(pause_menu, "PausePanel", UiRect::Centered(0.5f, 0.5f, 420, 300), 10);
     AddText(pause_menu, "PauseTitle", "Paused", UiRect::Centered(0.5f, 0.36f, 380, 50), 2.0f, 11);
@@ -233,6 +237,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     song->clip = Music();
     song->loop = true;
     song->volume = 0.6f;
+    pause->music = song;
 
     Handle<IMADumbCar> driver = car->AddComponent<IMADumbCar>();
     driver->CrashScreen = crash_screen;

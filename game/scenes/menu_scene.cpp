@@ -68,7 +68,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddText(update_info, "UpdateInfoTitle", "What's new", UiRect::Centered(0.5f, 0.32f, 560, 40),
             1.6f, 11);
     AddText(update_info, "UpdateInfoText",
-            "A fresh road every run: one seed, one road.\nThe score ball sets your speed.\n"
+            "One seed, one road: the same road every run, so learn it.\n"
+            "The score ball sets your speed.\n"
             "Pause with Esc, steer with A/D or the arrows.",
             UiRect::Centered(0.5f, 0.47f, 560, 120), 1.0f, 11);
     AddButton(
@@ -101,6 +102,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
         [thanks] { thanks->SetActive(false); }, 11);
     thanks->SetActive(false);
     ads->ThanksScreen = thanks;
+    menu->panels = {update_info, support, thanks};
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});
     AddPanel(loading, "LoadingPanel", UiRect::FullScreen(), 20)->color = {0.03f, 0.04f, 0.08f,
