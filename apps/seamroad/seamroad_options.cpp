@@ -44,6 +44,10 @@ struct Parser {
                        "Headless: frames to run per second of wall time (60 is real time; "
                        "default: no waiting)")
             ->check(CLI::PositiveNumber);
+        app.add_option("--max-fps", options.max_fps,
+                       "At most this many frames a second in the window (default 0: as many "
+                       "as the display shows)")
+            ->check(CLI::Range(0, 1000));
     }
 };
 
@@ -111,6 +115,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 throw OptionError(std::string(name) + " needs --headless");
         }
     }
+    if (options.headless && options.max_fps > 0)
+        throw OptionError("--max-fps paces the window; a headless run is paced by --frame-rate");
     if (options.no_render && !parser.screenshot.empty())
         throw OptionError("--screenshot cannot be taken with --no-render");
     result.options = options;

@@ -28,6 +28,9 @@ struct SeamroadOptions {
     /// Headless: frames run per second of wall time (60 is real time); 0 runs them
     /// without waiting.
     double frame_rate = 0.0;
+    /// Windowed: at most this many frames a second; 0 means as many as the display
+    /// shows (the stored "max_fps" may lower it further).
+    int max_fps = 0;
 };
 
 /// A command line that cannot be run; the message names the option.

@@ -29,6 +29,7 @@
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/game_music.h"
 #include "platform/gfx/primitive_meshes.h"
 #include "platform/material.h"
@@ -207,6 +208,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
             pause->pausegame();
     });
     Handle<GameObject> pause_menu = MakeUiObject("PauseMenu", {});
+    // Time stands still behind the pause menu and the crash screen: fewer frames do.
+    pause_menu->AddComponent<platform::gfx::FrameRateCap>();
     AddPanel(pause_menu, "PausePanel", UiRect::Centered(0.5f, 0.5f, 420, 300), 10);
     AddText(pause_menu, "PauseTitle", "Paused", UiRect::Centered(0.5f, 0.36f, 380, 50), 2.0f, 11);
     AddButton(
@@ -220,6 +223,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     Handle<GameObject> crash_screen = MakeUiObject("CrashScreen", {});
     Handle<crashmenu> crash = crash_screen->AddComponent<crashmenu>();
+    crash_screen->AddComponent<platform::gfx::FrameRateCap>();
     AddPanel(crash_screen, "CrashPanel", UiRect::Centered(0.5f, 0.5f, 460, 320), 12)->color = {
         0.25f, 0.05f, 0.05f, 0.85f};
     AddText(crash_screen, "CrashTitle", "Off the road!", UiRect::Centered(0.5f, 0.36f, 420, 50),

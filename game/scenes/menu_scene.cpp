@@ -9,6 +9,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/frame_pacer.h"
 
 namespace game::scenes {
 
@@ -28,6 +29,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     ads->testMode = AdTestMode();
 
     Handle<GameObject> canvas = MakeUiObject("Canvas", {});
+    // The menu is buttons over a still view: no need for more frames than that.
+    canvas->AddComponent<platform::gfx::FrameRateCap>();
     AddText(canvas, "Title", "SEAMROAD", UiRect::Centered(0.5f, 0.14f, 700, 90), 3.2f);
     AddText(canvas, "Tagline", "Keep the car on the road that builds itself.",
             UiRect::Centered(0.5f, 0.23f, 700, 30), 1.0f);

@@ -16,6 +16,7 @@
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/presentation.h"
+#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/ui_element.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -172,6 +173,7 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
                     ClickOn(step, pointer);
             }
             Frames(2);
+            EXPECT_EQ(presentation_.FrameRate(world_.engine), 30.0) << "a menu needs no more";
             if (SceneName() != game::MENU_SCENE) {
                 ADD_FAILURE() << "the click left the menu for " << SceneName();
                 continue;
@@ -207,7 +209,10 @@ TEST_F(PlayedScreens, PlayStartsTheRunAndTheShopButtonStillLeadsToTheShop) {
 
 TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
     Load(game::GAME_SCENE);
+    Frames(110);
+    EXPECT_GT(presentation_.FrameRate(world_.engine), 30.0) << "a run is not held back";
     Crash();
+    EXPECT_EQ(presentation_.FrameRate(world_.engine), 30.0) << "the crash screen is a still screen";
     PressEscape();
     EXPECT_FALSE(Shown("PauseMenu"));
     EXPECT_FALSE(game::pausee::GameIsPaused);
