@@ -65,13 +65,16 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddButton(canvas, "ThanksButton", "Thanks!", UiRect::Centered(0.12f, 0.82f, 200, 40),
               [ads] { ads->thx(); });
 
-    // Panels over the menu, hidden until their buttons open them.
+    // Panels over the menu, hidden until their buttons open them. They take every
+    // click inside them, so the menu's buttons do not show through.
+    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
     Handle<GameObject> update_info = MakeUiObject("UpdateInfo", {});
-    AddPanel(update_info, "UpdateInfoPanel", UiRect::Centered(0.5f, 0.5f, 620, 360), 10);
+    AddPanel(update_info, "UpdateInfoPanel", UiRect::Centered(0.5f, 0.5f, 620, 360), 10)->color =
+        kPanelColour;
     AddText(update_info, "UpdateInfoTitle", "What's new", UiRect::Centered(0.5f, 0.32f, 560, 40),
             1.6f, 11);
     AddText(update_info, "UpdateInfoText",
-            "One seed, one road: the same road every run, so learn it.\n"
+            "One seed: the same road every run. Learn it.\n"
             "The score ball sets your speed.\n"
             "Pause with Esc, steer with A/D or the arrows.",
             UiRect::Centered(0.5f, 0.47f, 560, 120), 1.0f, 11);
@@ -82,7 +85,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->UpdateInfo = update_info;
 
     Handle<GameObject> support = MakeUiObject("Suport", {});
-    AddPanel(support, "SupportPanel", UiRect::Centered(0.5f, 0.5f, 620, 340), 10);
+    AddPanel(support, "SupportPanel", UiRect::Centered(0.5f, 0.5f, 620, 340), 10)->color =
+        kPanelColour;
     AddText(support, "SupportTitle", "Support the maker", UiRect::Centered(0.5f, 0.34f, 560, 40),
             1.6f, 11);
     AddText(support, "SupportText", "Like the game? The maker's page has more.",
@@ -97,7 +101,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->Suport = support;
 
     Handle<GameObject> thanks = MakeUiObject("ThanksScreen", {});
-    AddPanel(thanks, "ThanksPanel", UiRect::Centered(0.5f, 0.5f, 520, 220), 10);
+    AddPanel(thanks, "ThanksPanel", UiRect::Centered(0.5f, 0.5f, 520, 220), 10)->color =
+        kPanelColour;
     AddText(thanks, "ThanksText", "Thank you for playing!", UiRect::Centered(0.5f, 0.45f, 480, 50),
             1.6f, 11);
     AddButton(

@@ -3,6 +3,7 @@
 // a player's input takes (window, UI hit testing, engine input).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/ui_element.h"
+#include "platform/gfx/ui_text.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -191,6 +193,26 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
                                     }),
                       c.support_page_opens);
         }
+    }
+}
+
+TEST_F(PlayedScreens, TheMenuSaysTheRoadIsTheSameEveryRunAndEveryTextFitsItsPlace) {
+    Load(game::MENU_SCENE);
+    ClickOn("UpdateInfoButton");
+    const std::string news =
+        GameObject::Find("UpdateInfoText")->GetComponent<platform::gfx::UiText>()->GetText();
+    EXPECT_NE(news.find("same road every run"), std::string::npos) << news;
+    EXPECT_EQ(news.find("fresh road"), std::string::npos) << news;
+
+    platform::gfx::GuiContext& gui = presentation_.GetGui();
+    for (const auto& text : world_.engine.FindComponents<platform::gfx::UiText>(true)) {
+        const float size = gui.BaseFontSize() * text->font_size;
+        const ImVec2 extent = gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f,
+                                                               text->GetText().c_str());
+        const platform::gfx::ScreenRect place =
+            text->rect.Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
+        EXPECT_LE(extent.x, place.width) << text->GetGameObject().GetName() << ": " << text->GetText();
+        EXPECT_LE(extent.y, place.height) << text->GetGameObject().GetName() << ": " << text->GetText();
     }
 }
 
