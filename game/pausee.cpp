@@ -28,6 +28,10 @@ void pausee::LoadMenu() {
     platform::Engine::Instance().GetSceneManager().LoadScene(MENU_SCENE);
 }
 
+void pausee::Start() {
+    GameIsPaused = false;
+}
+
 void pausee::Update() {
     if (!platform::Input::Current().GetKeyDown(platform::Key::ESCAPE))
         return;

@@ -27,6 +27,9 @@ public:
     /// Loads "Menu" at once; the time scale stays as it is.
     void LoadMenu();
 
+    /// A new game scene starts unpaused: GameIsPaused false (a run left through
+    /// the pause menu's Menu button would otherwise leave it true).
+    void Start() override;
     /// Escape opens the pause menu, or closes it when it is open; on the crash
     /// screen it does nothing (the crash screen's buttons lead on from there).
     void Update() override;

@@ -247,6 +247,20 @@ TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
     EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
 }
 
+TEST_F(PlayedScreens, ARunLeftThroughThePauseMenuLeavesTheNextRunUnpaused) {
+    Load(game::GAME_SCENE);
+    PressEscape();
+    ASSERT_TRUE(game::pausee::GameIsPaused);
+    ClickOn("MenuButton");
+    Frames(2);
+    ASSERT_EQ(SceneName(), game::MENU_SCENE);
+    ClickOn("PlayButton");
+    Frames(4);
+    ASSERT_EQ(SceneName(), game::GAME_SCENE);
+    EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+    EXPECT_FALSE(game::pausee::GameIsPaused) << "the game's focus-loss pause asks this flag";
+}
+
 TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
     Load(game::GAME_SCENE);
     Handle<platform::gfx::AudioSource> song =
