@@ -1,5 +1,8 @@
 #include "game/game_settings.h"
 
+#include <string>
+
+#include "platform/log.h"
 #include "platform/settings_store.h"
 
 #ifndef SEAMROAD_SUPPORT_URL
@@ -34,6 +37,16 @@ platform::SettingsStore& Settings() {
 
 void UseSettingsStore(platform::SettingsStore* store) {
     installed_store = store;
+}
+
+int StoredFrameCap() {
+    const int cap = Settings().GetInt(MAX_FPS_KEY, 0);
+    if (cap >= 0)
+        return cap;
+    platform::LogWarning("settings: \"" + std::string(MAX_FPS_KEY) + "\" is " + std::to_string(cap) +
+                         "; a frame cap is 0 (none) or a positive number of frames a second, "
+                         "so none is used");
+    return 0;
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ inline constexpr std::string_view HIGHSCORE_KEY = "highscore";
 inline constexpr std::string_view ADNUM_KEY = "addnumKey";
 /// The colour chosen in the shop (an index into BALL_COLOURS of shop_menu.h).
 inline constexpr std::string_view BALL_COLOUR_KEY = "ball_colour";
+/// The player's frame cap in frames a second; 0 (or absent): as the display shows.
+inline constexpr std::string_view MAX_FPS_KEY = "max_fps";
 
 /// The deployer's settings, compiled in from the CMake cache (SEAMROAD_SUPPORT_URL,
 /// SEAMROAD_AD_GAME_ID, SEAMROAD_AD_TEST_MODE).
@@ -32,5 +34,9 @@ bool AdTestMode();
 platform::SettingsStore& Settings();
 /// Installs `store` (not owned; null puts platform::StoredSettings() back).
 void UseSettingsStore(platform::SettingsStore* store);
+
+/// The frame cap stored under MAX_FPS_KEY, 0 when absent. A negative value is
+/// logged as a warning that names the key and counts as 0 (no cap).
+int StoredFrameCap();
 
 }  // namespace game

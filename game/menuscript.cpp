@@ -8,6 +8,8 @@
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/engine.h"
+#include "platform/gfx/ui_element.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
@@ -18,6 +20,24 @@ menuscript::menuscript() : support_address(SupportAddress()) {}
 
 void menuscript::Start() {
     highscore->SetText(std::to_string(Settings().GetInt(HIGHSCORE_KEY, 0)));
+}
+
+void menuscript::Update() {
+    if (!platform::Input::Current().GetKeyDown(platform::Key::ESCAPE))
+        return;
+    const auto elements = platform::gfx::UiElementsInDrawOrder(platform::Engine::Instance());
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+        const platform::Transform& shown = element->Get()->GetTransform();
+        for (const platform::Handle<platform::GameObject>& panel : panels) {
+            if (!panel.IsLive() || !panel->IsActiveInHierarchy())
+                continue;
+            const platform::Transform& root = panel->GetTransform();
+            if (shown.IsChildOf(root)) {
+                panel->SetActive(false);
+                return;
+            }
+        }
+    }
 }
 
 void menuscript::PlayGame(const std::string& LEV) {

@@ -1,11 +1,12 @@
 // menuscript: the menu scene's buttons — play (the game scene loads in the
 // background behind the loading screen and starts once the load reports 0.9),
 // shop, quit, the update-info and support panels, and the support page — and the
-// best-score display.
+// best-score display. Escape closes the panel on top.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -30,11 +31,17 @@ public:
     platform::Handle<platform::gfx::UiText> highscore;
     /// The maker's support page (the deployer's setting by default).
     std::string support_address;
+    /// The panels over the menu that Escape closes (the update info, the support
+    /// panel, the thank-you screen); the loading screen is not one of them.
+    std::vector<platform::Handle<platform::GameObject>> panels;
 
     menuscript();
 
     /// Shows the stored best score.
     void Start() override;
+    /// Escape hides the open one of `panels` that is drawn on top (nothing when
+    /// none is open).
+    void Update() override;
 
     /// Starts loading scene `LEV` behind the loading screen, then sets the time scale
     /// to 1. When the build has no scene of that name nothing starts: the error is

@@ -1,9 +1,11 @@
-// pausee: the pause button and the pause menu — stops and restarts game time and
-// leads back to the menu. Escape toggles it too.
+// pausee: the pause button and the pause menu — stops and restarts game time
+// (and the music with it) and leads back to the menu. Escape toggles it too,
+// except on the crash screen.
 #pragma once
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/gfx/audio_source.h"
 
 namespace game {
 
@@ -14,15 +16,22 @@ public:
 
     /// Pause menu panel.
     platform::Handle<platform::GameObject> PauseMenuUI;
+    /// The music, held while paused (none: no music).
+    platform::Handle<platform::gfx::AudioSource> music;
 
-    /// Shows the pause menu, time scale 0, GameIsPaused true.
+    /// Shows the pause menu, time scale 0, GameIsPaused true; holds the music.
     void pausegame();
-    /// Hides the pause menu, time scale 1, GameIsPaused false.
+    /// Hides the pause menu, time scale 1, GameIsPaused false; the music goes on
+    /// from where it was held.
     void Resume();
     /// Loads "Menu" at once; the time scale stays as it is.
     void LoadMenu();
 
-    /// Escape opens the pause menu, or closes it when it is open.
+    /// A new game scene starts unpaused: GameIsPaused false (a run left through
+    /// the pause menu's Menu button would otherwise leave it true).
+    void Start() override;
+    /// Escape opens the pause menu, or closes it when it is open; on the crash
+    /// screen it does nothing (the crash screen's buttons lead on from there).
     void Update() override;
 };
 

@@ -91,6 +91,13 @@ double ResidentMegabytes() {
 
 // [services]
 
+/// The lower of two frame caps, where 0 means none.
+int LowerFrameCap(int a, int b) {
+    if (a <= 0 || b <= 0)
+        return std::max(a, b);
+    return std::min(a, b);
+}
+
 struct GameServices {
     platform::Engine engine;
     platform::Physics physics{engine};
@@ -118,6 +125,8 @@ struct GameServices {
             presentation_options.window.height = options.height;
             presentation_options.window.headless = headless;
             presentation_options.window.vsync = !headless;
+            presentation_options.max_fps =
+                LowerFrameCap(options.max_fps, game::StoredFrameCap());
             presentation =
                 std::make_unique<platform::gfx::Presentation>(engine, presentation_options);
             if (!options.record_input.empty())

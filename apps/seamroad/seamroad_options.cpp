@@ -61,6 +61,10 @@ struct Parser {
                        "the form --input reads");
         app.add_flag("--verbose", options.verbose,
                      "Also show the log's information lines on the terminal");
+        app.add_option("--max-fps", options.max_fps,
+                       "At most this many frames a second in the window (default 0: as many "
+                       "as the display shows)")
+            ->check(CLI::Range(0, 1000));
     }
 };
 
@@ -161,6 +165,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 throw OptionError(std::string(name) + " needs --headless");
         }
     }
+    if (options.headless && options.max_fps > 0)
+        throw OptionError("--max-fps paces the window; a headless run is paced by --frame-rate");
     if (options.no_render && !parser.screenshot.empty())
         throw OptionError("--screenshot cannot be taken with --no-render");
     if (options.no_render && !parser.record_input.empty())

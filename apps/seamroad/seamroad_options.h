@@ -42,6 +42,9 @@ struct SeamroadOptions {
     std::filesystem::path record_input;
     /// Information lines of the log go to the terminal too, not only to the log file.
     bool verbose = false;
+    /// Windowed: at most this many frames a second; 0 means as many as the display
+    /// shows (the stored "max_fps" may lower it further).
+    int max_fps = 0;
 };
 
 /// A command line that cannot be run; the message names the option.

@@ -30,6 +30,7 @@
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/game_music.h"
 #include "platform/gfx/primitive_meshes.h"
 #include "platform/material.h"
@@ -201,9 +202,15 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     Handle<GameObject> pause_control = GameObject::Create("PauseControl");
     Handle<pausee> pause = pause_control->AddComponent<pausee>();
-    AddButton(hud, "PauseButton", "II", UiRect::Centered(0.95f, 0.07f, 64, 56),
-              [pause] { pause->pausegame(); });
+    AddButton(hud, "PauseButton", "II", UiRect::Centered(0.95f, 0.07f, 64, 56), [pause] {
+        // After a crash the crash screen's buttons lead on; a pause menu would
+        // only open behind it.
+        if (!IMADumbCar::IsCrashed())
+            pause->pausegame();
+    });
     Handle<GameObject> pause_menu = MakeUiObject("PauseMenu", {});
+    // Time stands still behind the pause menu and the crash screen: fewer frames do.
+    pause_menu->AddComponent<platform::gfx::FrameRateCap>();
     AddPanel(pause_menu, "PausePanel", UiRect::Centered(0.5f, 0.5f, 420, 300), 10);
     AddText(pause_menu, "PauseTitle", "Paused", UiRect::Centered(0.5f, 0.36f, 380, 50), 2.0f, 11);
     AddButton(
@@ -217,6 +224,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     Handle<GameObject> crash_screen = MakeUiObject("CrashScreen", {});
     Handle<crashmenu> crash = crash_screen->AddComponent<crashmenu>();
+    crash_screen->AddComponent<platform::gfx::FrameRateCap>();
     AddPanel(crash_screen, "CrashPanel", UiRect::Centered(0.5f, 0.5f, 460, 320), 12)->color = {
         0.25f, 0.05f, 0.05f, 0.85f};
     AddText(crash_screen, "CrashTitle", "Off the road!", UiRect::Centered(0.5f, 0.36f, 420, 50),
@@ -234,6 +242,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     song->clip = Music();
     song->loop = true;
     song->volume = 0.6f;
+    pause->music = song;
 
     Handle<IMADumbCar> driver = car->AddComponent<IMADumbCar>();
     driver->CrashScreen = crash_screen;

@@ -9,6 +9,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/frame_pacer.h"
 
 namespace game::scenes {
 
@@ -28,6 +29,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     ads->testMode = AdTestMode();
 
     Handle<GameObject> canvas = MakeUiObject("Canvas", {});
+    // The menu is buttons over a still view: no need for more frames than that.
+    canvas->AddComponent<platform::gfx::FrameRateCap>();
     AddText(canvas, "Title", "SEAMROAD", UiRect::Centered(0.5f, 0.14f, 700, 90), 3.2f);
     AddText(canvas, "Tagline", "Keep the car on the road that builds itself.",
             UiRect::Centered(0.5f, 0.23f, 700, 30), 1.0f);
@@ -62,13 +65,17 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddButton(canvas, "ThanksButton", "Thanks!", UiRect::Centered(0.12f, 0.82f, 200, 40),
               [ads] { ads->thx(); });
 
-    // Panels over the menu, hidden until their buttons open them.
+    // Panels over the menu, hidden until their buttons open them. They take every
+    // click inside them, so the menu's buttons do not show through.
+    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
     Handle<GameObject> update_info = MakeUiObject("UpdateInfo", {});
-    AddPanel(update_info, "UpdateInfoPanel", UiRect::Centered(0.5f, 0.5f, 620, 360), 10);
+    AddPanel(update_info, "UpdateInfoPanel", UiRect::Centered(0.5f, 0.5f, 620, 360), 10)->color =
+        kPanelColour;
     AddText(update_info, "UpdateInfoTitle", "What's new", UiRect::Centered(0.5f, 0.32f, 560, 40),
             1.6f, 11);
     AddText(update_info, "UpdateInfoText",
-            "A fresh road every run: one seed, one road.\nThe score ball sets your speed.\n"
+            "One seed: the same road every run. Learn it.\n"
+            "The score ball sets your speed.\n"
             "Pause with Esc, steer with A/D or the arrows.",
             UiRect::Centered(0.5f, 0.47f, 560, 120), 1.0f, 11);
     AddButton(
@@ -78,7 +85,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->UpdateInfo = update_info;
 
     Handle<GameObject> support = MakeUiObject("Suport", {});
-    AddPanel(support, "SupportPanel", UiRect::Centered(0.5f, 0.5f, 620, 340), 10);
+    AddPanel(support, "SupportPanel", UiRect::Centered(0.5f, 0.5f, 620, 340), 10)->color =
+        kPanelColour;
     AddText(support, "SupportTitle", "Support the maker", UiRect::Centered(0.5f, 0.34f, 560, 40),
             1.6f, 11);
     AddText(support, "SupportText", "Like the game? The maker's page has more.",
@@ -93,7 +101,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     menu->Suport = support;
 
     Handle<GameObject> thanks = MakeUiObject("ThanksScreen", {});
-    AddPanel(thanks, "ThanksPanel", UiRect::Centered(0.5f, 0.5f, 520, 220), 10);
+    AddPanel(thanks, "ThanksPanel", UiRect::Centered(0.5f, 0.5f, 520, 220), 10)->color =
+        kPanelColour;
     AddText(thanks, "ThanksText", "Thank you for playing!", UiRect::Centered(0.5f, 0.45f, 480, 50),
             1.6f, 11);
     AddButton(
@@ -101,6 +110,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
         [thanks] { thanks->SetActive(false); }, 11);
     thanks->SetActive(false);
     ads->ThanksScreen = thanks;
+    menu->panels = {update_info, support, thanks};
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});
     AddPanel(loading, "LoadingPanel", UiRect::FullScreen(), 20)->color = {0.03f, 0.04f, 0.08f,

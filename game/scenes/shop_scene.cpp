@@ -4,6 +4,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/shop_menu.h"
+#include "platform/gfx/frame_pacer.h"
 
 namespace game::scenes {
 
@@ -19,6 +20,7 @@ void BuildShopScene(platform::Scene& /*scene*/) {
     Handle<shopmenu> shop = controller->AddComponent<shopmenu>();
 
     Handle<GameObject> canvas = MakeUiObject("Canvas", {});
+    canvas->AddComponent<platform::gfx::FrameRateCap>();
     AddPanel(canvas, "ShopPanel", UiRect::Centered(0.5f, 0.5f, 640, 520));
     AddText(canvas, "ShopTitle", "Ball shop", UiRect::Centered(0.5f, 0.2f, 560, 60), 2.2f, 1);
     AddText(canvas, "ShopHint", "Every colour is free. Your car and ball wear it.",

@@ -31,8 +31,26 @@ void AudioSource::Stop() {
         voice_->Stop();
 }
 
+void AudioSource::Pause() {
+    if (voice_)
+        voice_->Pause();
+}
+
+void AudioSource::UnPause() {
+    if (voice_)
+        voice_->UnPause();
+}
+
 bool AudioSource::IsPlaying() const {
     return voice_ && voice_->IsPlaying();
+}
+
+bool AudioSource::IsPaused() const {
+    return voice_ && voice_->IsPaused();
+}
+
+double AudioSource::GetTime() const {
+    return voice_ ? voice_->Time() : 0.0;
 }
 
 void AudioSource::SetVolume(float value) {

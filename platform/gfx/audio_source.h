@@ -31,7 +31,14 @@ public:
     void Play();
     /// Stops and rewinds.
     void Stop();
+    /// Holds the clip where it is (while the game is paused); UnPause goes on from
+    /// there. Only a playing source pauses; Stop and Play end the pause.
+    void Pause();
+    void UnPause();
     bool IsPlaying() const;
+    bool IsPaused() const;
+    /// The playback position in seconds of the clip.
+    double GetTime() const;
     void SetVolume(float value);
     void SetLoop(bool value);
 

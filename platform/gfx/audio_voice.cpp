@@ -23,6 +23,7 @@ void AudioVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
     voice_.clip = std::move(clip);
     voice_.playing = false;
     voice_.position = 0.0;
+    paused_ = false;
 }
 
 std::shared_ptr<const AudioClip> AudioVoice::Clip() const {
@@ -34,17 +35,47 @@ void AudioVoice::Play() {
     std::lock_guard lock(mixer_->mutex);
     voice_.position = 0.0;
     voice_.playing = voice_.clip != nullptr;
+    paused_ = false;
 }
 
 void AudioVoice::Stop() {
     std::lock_guard lock(mixer_->mutex);
     voice_.playing = false;
     voice_.position = 0.0;
+    paused_ = false;
+}
+
+void AudioVoice::Pause() {
+    std::lock_guard lock(mixer_->mutex);
+    if (!voice_.playing)
+        return;
+    voice_.playing = false;
+    paused_ = true;
+}
+
+void AudioVoice::UnPause() {
+    std::lock_guard lock(mixer_->mutex);
+    if (!paused_)
+        return;
+    paused_ = false;
+    voice_.playing = voice_.clip != nullptr;
 }
 
 bool AudioVoice::IsPlaying() const {
     std::lock_guard lock(mixer_->mutex);
     return voice_.playing;
+}
+
+bool AudioVoice::IsPaused() const {
+    std::lock_guard lock(mixer_->mutex);
+    return paused_;
+}
+
+double AudioVoice::Time() const {
+    std::lock_guard lock(mixer_->mutex);
+    if (!voice_.clip || voice_.clip->sample_rate <= 0)
+        return 0.0;
+    return voice_.position / voice_.clip->sample_rate;
 }
 
 void AudioVoice::SetLoop(bool loop) {

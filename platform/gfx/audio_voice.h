@@ -29,7 +29,16 @@ public:
     void Play();
     /// Stops and rewinds; silent from the next mixed frame on.
     void Stop();
+    /// Silent from the next mixed frame on, keeping the position; UnPause goes on
+    /// from there. Does nothing unless playing.
+    void Pause();
+    /// Goes on from where Pause left the clip; does nothing unless paused (a
+    /// stopped or restarted voice is no longer paused).
+    void UnPause();
     bool IsPlaying() const;
+    bool IsPaused() const;
+    /// The playback position in seconds of the clip (0 without a clip).
+    double Time() const;
 
     /// When set, the clip starts over at its end instead of stopping.
     void SetLoop(bool loop);
@@ -42,6 +51,7 @@ public:
 private:
     std::shared_ptr<AudioMixer::State> mixer_;
     AudioMixer::Voice voice_;
+    bool paused_ = false;  // guarded by the mixer's lock, like voice_
 };
 
 }  // namespace platform::gfx

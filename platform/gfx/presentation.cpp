@@ -3,7 +3,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/gfx/ad_overlay.h"
 #include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/immediate_gui.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/gfx/ui_element.h"
@@ -22,7 +26,12 @@ namespace platform::gfx {
 Presentation::Presentation(Engine& engine, PresentationOptions options)
     : engine_(engine),
       screenshot_folder_(options.screenshot_folder.empty() ? DefaultScreenshotFolder()
-                                                           : options.screenshot_folder) {
+                                                           : options.screenshot_folder),
+      max_fps_(options.max_fps) {
+    if (max_fps_ < 0) {
+        throw std::invalid_argument("presentation: max_fps must be 0 (no cap) or positive, got " +
+                                    std::to_string(max_fps_));
+    }
     window_ = std::make_unique<Window>(options.window);
     gui_ = std::make_unique<GuiContext>(*window_);
     renderer_ = std::make_unique<SceneRenderer>(window_->Flavour());
@@ -60,12 +69,25 @@ Presentation::~Presentation() {
 void Presentation::RunUntilQuit() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
+    FramePacer pacer;
     while (!window_->QuitRequested() && !Application::IsQuitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto seconds = static_cast<float>(static_cast<double>(now - previous) / frequency);
         previous = now;
         engine_.RunFrame(seconds);
+        pacer.WaitForNextFrame(FrameRate(engine_));
     }
+}
+
+double Presentation::FrameRate(Engine& engine) const {
+    double scene_cap = 0.0;
+    for (const Handle<FrameRateCap>& cap : engine.FindComponents<FrameRateCap>()) {
+        const double rate = cap->frames_per_second;
+        if (cap->IsEnabled() && std::isfinite(rate) && rate > 0.0)
+            scene_cap = scene_cap > 0.0 ? std::min(scene_cap, rate) : rate;
+    }
+    return PacedFrameRate(window_->DisplayRefreshRate(), window_->SwapInterval(), max_fps_,
+                          scene_cap);
 }
 
 void Presentation::RequestScreenshot(std::filesystem::path path) {
@@ -96,13 +118,10 @@ void Presentation::Render(Engine& engine) {
 }
 
 void Presentation::DrawUiElements(Engine& engine) {
-    std::vector<Handle<UiElement>> elements = engine.FindComponents<UiElement>();
-    std::erase_if(elements, [](const Handle<UiElement>& e) { return !e.Get()->IsEnabled(); });
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const Handle<UiElement>& a, const Handle<UiElement>& b) {
-                         return a.Get()->sort_order < b.Get()->sort_order;
-                     });
-    const UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    const std::vector<Handle<UiElement>> elements = UiElementsInDrawOrder(engine);
+    UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    frame.pointer_target = PointerTargetAt(elements, frame, pointer.x, pointer.y);
     // One borderless window covering the screen holds every element; it stays
     // behind the immediate area and the overlays.
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));

@@ -9,6 +9,8 @@
 //              which the components' OnGUI draw (gui::Button, gui::Label)
 //   EndGui     the F3 overlay, advertising placeholders, UI drawn over the scene
 //   EndFrame   a requested screenshot, then the buffer swap
+// RunUntilQuit paces the frames (see frame_pacer.h): without vsync to the
+// display's refresh rate, and never above the frame cap or a scene's FrameRateCap.
 // Losing focus (or going to the background) pauses input and sound and calls
 // on_focus_lost, where the game pauses and flushes its stored settings.
 //
@@ -41,6 +43,9 @@ struct PresentationOptions {
     bool audio = true;
     /// Where F12 writes; empty means DefaultScreenshotFolder().
     std::filesystem::path screenshot_folder;
+    /// At most this many frames a second in RunUntilQuit; 0: no cap of its own
+    /// (the display's rate). Negative throws std::invalid_argument.
+    int max_fps = 0;
 };
 
 class Presentation final : public FrameHooks {
@@ -57,8 +62,11 @@ public:
     std::function<void()> on_focus_gained;
 
     /// Runs frames with the measured real time step until the window is closed
-    /// or Application::Quit is asked.
+    /// or Application::Quit is asked, each paced to FrameRate().
     void RunUntilQuit();
+    /// The frames a second RunUntilQuit waits for after this frame (0: none, the
+    /// swap waits): see PacedFrameRate, with the lowest active FrameRateCap.
+    double FrameRate(Engine& engine) const;
 
     /// Writes the next finished frame (scene and UI) to `path` as PNG at the
     /// end of that frame. A failure is logged as an error; the game goes on.
@@ -86,6 +94,7 @@ private:
 
     Engine& engine_;
     std::filesystem::path screenshot_folder_;
+    int max_fps_ = 0;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GuiContext> gui_;
     std::unique_ptr<SceneRenderer> renderer_;

@@ -11,23 +11,29 @@ void UiButton::DrawUi(const UiFrame& frame) {
     Color fill = color;
     if (!interactable)
         fill.a *= 0.4f;
-    ImGui::PushID(this);
-    ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
-    ImGui::PushStyleColor(ImGuiCol_Button, ui_draw::Vector(fill));
-    Color hovered{fill.r * 1.15f, fill.g * 1.15f, fill.b * 1.15f, fill.a};
-    Color active{fill.r * 0.8f, fill.g * 0.8f, fill.b * 0.8f, fill.a};
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ui_draw::Vector(interactable ? hovered : fill));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ui_draw::Vector(interactable ? active : fill));
+    // Only the element under the pointer submits an item, so a button beneath a
+    // panel or another button is neither hovered nor clicked.
+    bool clicked = false;
+    bool held = false;
+    bool hovered = false;
+    if (frame.HasPointer(*this)) {
+        ImGui::PushID(this);
+        ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+        clicked = ImGui::InvisibleButton("##button", ImVec2(r.width, r.height));
+        held = ImGui::IsItemActive();
+        hovered = ImGui::IsItemHovered();
+        ImGui::PopID();
+    }
+    if (interactable) {
+        if (held)
+            fill = {fill.r * 0.8f, fill.g * 0.8f, fill.b * 0.8f, fill.a};
+        else if (hovered)
+            fill = {fill.r * 1.15f, fill.g * 1.15f, fill.b * 1.15f, fill.a};
+    }
     // The label is drawn by us, so that it can be as large as the button wants.
-    const bool clicked = ImGui::InvisibleButton("##button", ImVec2(r.width, r.height));
-    ImGui::GetWindowDrawList()->AddRectFilled(
-        ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
-        ImGui::GetColorU32(ImGui::IsItemActive()    ? ImGuiCol_ButtonActive
-                           : ImGui::IsItemHovered() ? ImGuiCol_ButtonHovered
-                                                    : ImGuiCol_Button),
-        ImGui::GetStyle().FrameRounding);
-    ImGui::PopStyleColor(3);
-    ImGui::PopID();
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x, r.y),
+                                              ImVec2(r.x + r.width, r.y + r.height),
+                                              ui_draw::Packed(fill), ImGui::GetStyle().FrameRounding);
     ui_draw::Text(frame, r, label, font_size, text_color, ui_draw::Align::CENTER, false);
     if (clicked && interactable && on_click)
         on_click();

@@ -22,6 +22,7 @@ public:
     bool interactable = true;
 
     void DrawUi(const UiFrame& frame) override;
+    bool TakesPointer() const override { return true; }
 };
 
 }  // namespace platform::gfx

@@ -5,16 +5,28 @@
 // In the GUI pass the runtime draws every enabled element whose object is
 // active in the hierarchy, in order of sort_order and then of creation, so a
 // panel made before its contents lies beneath them.
+//
+// The pointer goes to one element only: the topmost shown element under it that
+// takes the pointer (panels, buttons, sliders; texts let it through). So a panel
+// takes every click inside it, and only the buttons drawn over it get theirs.
 #pragma once
+
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/gfx/ui_rect.h"
+#include "platform/handle.h"
 
 struct ImFont;
+
+namespace platform {
+class Engine;
+}
 
 namespace platform::gfx {
 
 class GuiContext;
+class UiElement;
 
 /// What an element needs to draw itself in the current GUI frame.
 struct UiFrame {
@@ -22,10 +34,14 @@ struct UiFrame {
     float screen_height = 0.0f;
     float ui_scale = 1.0f;
     const GuiContext* gui = nullptr;
+    /// The element the pointer is over this frame (see PointerTargetAt); null: none.
+    const UiElement* pointer_target = nullptr;
 
     ScreenRect Resolve(const UiRect& rect) const {
         return rect.Resolve(screen_width, screen_height, ui_scale);
     }
+    /// Whether `element` may react to the pointer (hover, press, click) this frame.
+    bool HasPointer(const UiElement& element) const { return pointer_target == &element; }
 };
 
 class UiElement : public Component {
@@ -36,10 +52,22 @@ public:
 
     /// Draws the element; called inside the GUI frame by the runtime.
     virtual void DrawUi(const UiFrame& frame) = 0;
+    /// Whether a click inside the element stops at it (nothing beneath gets it).
+    virtual bool TakesPointer() const { return false; }
 
 protected:
     UiElement() = default;
     UiElement(const UiElement&) = default;
 };
+
+/// The shown elements of the running scene (enabled, on objects active in the
+/// hierarchy), in the order they are drawn: by sort_order, then by creation.
+std::vector<Handle<UiElement>> UiElementsInDrawOrder(const Engine& engine);
+
+/// The element that gets the pointer at (`x`, `y`) in UI coordinates: the last
+/// of `elements` (in draw order) that takes the pointer and whose rectangle on
+/// `frame`'s screen contains the point. Null when there is none.
+const UiElement* PointerTargetAt(const std::vector<Handle<UiElement>>& elements,
+                                 const UiFrame& frame, float x, float y);
 
 }  // namespace platform::gfx

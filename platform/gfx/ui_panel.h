@@ -13,6 +13,7 @@ public:
     float corner_radius = 10.0f;
 
     void DrawUi(const UiFrame& frame) override;
+    bool TakesPointer() const override { return true; }
 };
 
 }  // namespace platform::gfx

@@ -28,12 +28,16 @@ void UiSlider::DrawUi(const UiFrame& frame) {
         list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * fraction, r.y + r.height),
                             ui_draw::Packed(fill_color), rounding);
     }
-    if (!interactable)
+    // A drag that started on the slider goes on when the pointer leaves it.
+    if (!interactable || !(frame.HasPointer(*this) || dragging_)) {
+        dragging_ = false;
         return;
+    }
     ImGui::PushID(this);
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
     ImGui::InvisibleButton("##slider", ImVec2(r.width, r.height));
-    if (ImGui::IsItemActive() && max_value > min_value) {
+    dragging_ = ImGui::IsItemActive();
+    if (dragging_ && max_value > min_value) {
         const float x = ImGui::GetIO().MousePos.x;
         const float t = std::clamp((x - r.x) / r.width, 0.0f, 1.0f);
         const float updated = min_value + t * (max_value - min_value);

@@ -24,6 +24,10 @@ public:
     float Fraction() const;
 
     void DrawUi(const UiFrame& frame) override;
+    bool TakesPointer() const override { return true; }
+
+private:
+    bool dragging_ = false;
 };
 
 }  // namespace platform::gfx

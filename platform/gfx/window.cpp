@@ -227,6 +227,19 @@ float Window::DisplayDpiScale() const {
     return diagonal / 96.0f;
 }
 
+int Window::DisplayRefreshRate() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0)
+        return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    // Some drivers leave the current mode's rate out but list it with the modes.
+    if (SDL_GetDisplayMode(display, 0, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 0;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogWarning(std::string("window: fullscreen switch refused: ") + SDL_GetError());

@@ -82,6 +82,8 @@ public:
     float PixelRatio() const;
     /// The display's DPI over 96, 1 where SDL cannot tell.
     float DisplayDpiScale() const;
+    /// The refresh rate of the window's display in Hz; 0 where SDL cannot tell.
+    int DisplayRefreshRate() const;
 
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }

@@ -158,6 +158,8 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     EXPECT_EQ(RunCommand(program + " --version" + quiet), 0);
     EXPECT_EQ(RunCommand(program + " --no-such-option" + quiet), 2);
     EXPECT_EQ(RunCommand(program + " --headless --size 10" + quiet), 2);
+    EXPECT_EQ(RunCommand(program + " --max-fps -1" + quiet), 2);
+    EXPECT_EQ(RunCommand(program + " --headless --max-fps 30" + quiet), 2);
 
     const auto first = folder.path() / "first.json";
     ASSERT_EQ(RunCommand(env + program +

@@ -102,6 +102,28 @@ TEST(PauseTest, PauseResumeAndTheMenuFromThePause) {
     time.SetTimeScale(1.0f);
 }
 
+TEST(SettingsTest, TheStoredFrameCapIsZeroOrPositiveAndANegativeOneIsNamed) {
+    const struct {
+        int stored;  // < -100: nothing stored
+        int cap;
+        std::size_t warnings;
+    } kCases[] = {{-1000, 0, 0}, {0, 0, 0}, {45, 45, 0}, {-3, 0, 1}};
+    for (const auto& c : kCases) {
+        game_test::ScratchFolder folder;
+        game_test::TestSettings settings(folder.path());
+        if (c.stored > -100)
+            settings.store().SetInt("max_fps", c.stored);
+        platform::CapturedLog log;
+        EXPECT_EQ(game::StoredFrameCap(), c.cap) << c.stored;
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), c.warnings) << c.stored;
+        if (c.warnings > 0) {
+            EXPECT_NE(entries[0].line.find("\"max_fps\" is -3"), std::string::npos)
+                << entries[0].line;
+        }
+    }
+}
+
 TEST(MenuTest, PlayLoadsBehindTheLoadingScreenAndStartsAtNinetyPercent) {
     game_test::ScratchFolder folder;
     game_test::TestSettings settings(folder.path());

@@ -57,6 +57,28 @@ TEST(AudioVoice, PlayingSoundsAndStopSilences) {
     EXPECT_EQ(Peak(MixFrames(mixer, 256)), 0.0f);
 }
 
+TEST(AudioVoice, PauseHoldsThePlaceAndStopEndsThePause) {
+    AudioMixer mixer(kRate);
+    AudioVoice source(mixer);
+    source.SetClip(Tone(1.0));
+    source.UnPause();
+    EXPECT_FALSE(source.IsPlaying()) << "only a paused voice goes on";
+    source.Play();
+    MixFrames(mixer, 800);
+    source.Pause();
+    EXPECT_TRUE(source.IsPaused());
+    EXPECT_EQ(Peak(MixFrames(mixer, 256)), 0.0f);
+    EXPECT_DOUBLE_EQ(source.Time(), 0.1);
+    source.UnPause();
+    EXPECT_GT(Peak(MixFrames(mixer, 800)), 0.4f);
+    EXPECT_DOUBLE_EQ(source.Time(), 0.2);
+    source.Pause();
+    source.Stop();  // the crash stops the held music: Resume must not bring it back
+    source.UnPause();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Time(), 0.0);
+}
+
 TEST(AudioVoice, OneShotEndsAndLoopKeepsPlaying) {
     AudioMixer mixer(kRate);
     AudioVoice once(mixer);

@@ -2,9 +2,14 @@
 #include <imgui.h>
 
 #include "gfx_test_support.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/gfx/gui_context.h"
 #include "platform/gfx/immediate_gui.h"
+#include "platform/gfx/ui_button.h"
+#include "platform/gfx/ui_panel.h"
 #include "platform/gfx/ui_rect.h"
+#include "platform/gfx/ui_text.h"
 #include "platform/gfx/window.h"
 
 namespace platform::gfx {
@@ -83,6 +88,41 @@ TEST_F(GuiTest, WidgetsOutsideTheGuiFrameAnswerFalse) {
     gui::BeginImmediateArea();  // ignored outside a frame
     gui::EndImmediateArea();
     Frame();
+}
+
+}  // namespace
+}  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(UiPointerTarget, TheTopmostShownElementThatTakesThePointerGetsIt) {
+    Engine engine;
+    auto make = [](const char* name, int order, UiRect rect, auto tag) {
+        using Element = decltype(tag);
+        Handle<Element> element = GameObject::Create(name)->AddComponent<Element>();
+        element->rect = rect;
+        element->sort_order = order;
+        return element;
+    };
+    const UiRect middle = UiRect::Centered(0.5f, 0.5f, 200, 100);
+    Handle<UiButton> below = make("below", 0, middle, UiButton{});
+    Handle<UiPanel> panel = make("panel", 10, UiRect::Centered(0.5f, 0.5f, 400, 300), UiPanel{});
+    make("label", 11, middle, UiText{});
+    Handle<UiButton> corner = make("corner", 0, UiRect::Centered(0.1f, 0.1f, 50, 50), UiButton{});
+    const UiFrame frame{1280, 720, 1.0f, nullptr};
+    auto target_at = [&](float x, float y) {
+        return PointerTargetAt(UiElementsInDrawOrder(engine), frame, x, y);
+    };
+
+    EXPECT_EQ(target_at(640, 360), panel.Get()) << "a panel over a button takes its click";
+    EXPECT_EQ(target_at(640, 250), panel.Get()) << "and every click inside it";
+    EXPECT_EQ(target_at(128, 72), corner.Get()) << "a button beside the panel keeps its own";
+    EXPECT_EQ(target_at(1200, 700), nullptr);
+    panel->GetGameObject().SetActive(false);
+    EXPECT_EQ(target_at(640, 360), below.Get()) << "a hidden panel takes nothing; text lets through";
+    below->SetEnabled(false);
+    EXPECT_EQ(target_at(640, 360), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+// The menu's panels and the game's pause and crash screens, played through an
+// offscreen window: clicks and keys go into SDL's event queue and take the path
+// a player's input takes (window, UI hit testing, engine input).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/menuscript.h"
+#include "game/pausee.h"
+#include "game/scenes/game_scenes.h"
+#include "game/trigger_driver.h"
+#include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/audio_source.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/frame_pacer.h"
+#include "platform/gfx/ui_element.h"
+#include "platform/gfx/ui_text.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "tests/game/game_test_support.h"
+#include "tests/gfx/gfx_test_support.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Handle;
+
+enum class Pointer { MOUSE, TOUCH };
+
+class PlayedScreens : public ::testing::Test {
+protected:
+    PlayedScreens() {
+        world_.engine.GetTime().SetTimeScale(1.0f);
+        game::scenes::RegisterGameScenes(world_.engine.GetSceneManager());
+    }
+    ~PlayedScreens() override {
+        game::pausee::GameIsPaused = false;
+        game::triggerDriver::canJump = true;
+    }
+
+    static platform::gfx::PresentationOptions Options() {
+        platform::gfx::PresentationOptions options;
+        options.window = gfx_test::SmallWindow(1280, 720);
+        options.audio = false;
+        return options;
+    }
+
+    void Frames(int count) { world_.engine.RunFrames(count, 1.0f / 60.0f); }
+    void Load(std::string_view scene) {
+        world_.engine.GetSceneManager().LoadSceneNow(std::string(scene));
+        Frames(3);  // started, drawn, laid out
+    }
+    std::string SceneName() { return world_.engine.GetSceneManager().GetActiveScene().GetName(); }
+    std::uint64_t SceneId() { return world_.engine.GetSceneManager().GetActiveScene().GetId(); }
+
+    // The centre of the shown element on the object named `name`, in window points.
+    platform::gfx::ScreenRect Where(const std::string& name) {
+        Handle<GameObject> object = GameObject::Find(name);
+        if (!object.IsLive()) {
+            ADD_FAILURE() << "nothing named " << name << " is shown";
+            return {};
+        }
+        Handle<platform::gfx::UiElement> element =
+            object->GetComponent<platform::gfx::UiElement>();
+        platform::gfx::GuiContext& gui = presentation_.GetGui();
+        return element->rect.Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
+    }
+
+    // A press and release at (x, y), as a mouse gives them or as SDL reports a
+    // finger on a touch screen (the finger, then the pointer events it stands for).
+    void ClickAt(float x, float y, Pointer pointer) {
+        if (pointer == Pointer::MOUSE) {
+            platform::gfx::GuiContext::PushClick(x, y);
+        } else {
+            const auto ix = static_cast<Sint32>(std::lround(x));
+            const auto iy = static_cast<Sint32>(std::lround(y));
+            for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+                SDL_Event finger{};
+                finger.type = type;
+                finger.tfinger.fingerId = 1;
+                finger.tfinger.x = x / 1280.0f;
+                finger.tfinger.y = y / 720.0f;
+                SDL_PushEvent(&finger);
+                SDL_Event button{};
+                button.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                button.button.which = SDL_TOUCH_MOUSEID;
+                button.button.button = SDL_BUTTON_LEFT;
+                button.button.x = ix;
+                button.button.y = iy;
+                SDL_PushEvent(&button);
+            }
+        }
+        Frames(3);
+    }
+    void ClickOn(const std::string& name, Pointer pointer = Pointer::MOUSE) {
+        const platform::gfx::ScreenRect r = Where(name);
+        ClickAt(r.CenterX(), r.CenterY(), pointer);
+    }
+    void PressEscape() {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&event);
+        }
+        Frames(2);
+    }
+    static bool Shown(const std::string& name) { return GameObject::Find(name).IsLive(); }
+    // The trigger loses the road, as when the car leaves it; a contact the physics
+    // reports in the same frame would win, so the loss is repeated until the car sees it.
+    void Crash() {
+        Frames(110);  // past the trigger's first 100 frames
+        for (int frame = 0; frame < 20 && !Shown("CrashScreen"); ++frame) {
+            game::triggerDriver::canJump = false;
+            Frames(1);
+        }
+        ASSERT_TRUE(Shown("CrashScreen"));
+    }
+
+    game_test::ScratchFolder folder_;
+    game_test::TestSettings settings_{folder_.path()};
+    game_test::EngineWithPhysics world_;
+    platform::gfx::Presentation presentation_{world_.engine, Options()};
+};
+
+TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) {
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;  // objects clicked at their centre, or "Esc"
+        std::vector<std::string> shown;
+        std::vector<std::string> hidden;
+        int support_page_opens;
+    } kCases[] = {
+        {"the support page button opens the page, not the shop",
+         {"SupportButton", "OpenSupportPage"}, {"Suport"}, {}, 1},
+        {"the support panel's Close closes it and opens nothing",
+         {"SupportButton", "CloseSupport"}, {}, {"Suport", "UpdateInfo"}, 0},
+        {"the thank-you panel's Close stays in the menu", {"ThanksButton", "CloseThanks"},
+         {}, {"ThanksScreen"}, 0},
+        {"a click on the panel over Play starts nothing", {"UpdateInfoButton", "PlayButton"},
+         {"UpdateInfo"}, {"LoadingScreen"}, 0},
+        {"What's new closes with its button", {"UpdateInfoButton", "CloseUpdateInfo"}, {},
+         {"UpdateInfo"}, 0},
+        {"Esc closes the support panel", {"SupportButton", "Esc"}, {}, {"Suport"}, 0},
+        {"Esc closes the top panel only", {"SupportButton", "ThanksButton", "Esc"}, {"Suport"},
+         {"ThanksScreen"}, 0},
+        {"a second Esc closes the one beneath", {"UpdateInfoButton", "ThanksButton", "Esc", "Esc"},
+         {}, {"UpdateInfo", "ThanksScreen"}, 0},
+        {"Esc with no panel open changes nothing", {"Esc"}, {"PlayButton"}, {"LoadingScreen"},
+         0},
+    };
+    for (Pointer pointer : {Pointer::MOUSE, Pointer::TOUCH}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + (pointer == Pointer::MOUSE ? " (mouse)" : " (touch)"));
+            Load(game::MENU_SCENE);
+            Handle<game::menuscript> menu =
+                world_.engine.FindComponents<game::menuscript>().front();
+            // An address the browser refuses, with a warning that names it: the
+            // page is "opened" without starting a program.
+            menu->support_address = "support-page";
+            platform::CapturedLog log;
+            for (const std::string& step : c.steps) {
+                if (SceneName() != game::MENU_SCENE)
+                    break;
+                if (step == "Esc")
+                    PressEscape();
+                else
+                    ClickOn(step, pointer);
+            }
+            Frames(2);
+            EXPECT_EQ(presentation_.FrameRate(world_.engine), 30.0) << "a menu needs no more";
+            if (SceneName() != game::MENU_SCENE) {
+                ADD_FAILURE() << "the click left the menu for " << SceneName();
+                continue;
+            }
+            EXPECT_EQ(menu->GetLoad(), nullptr);
+            for (const std::string& name : c.shown)
+                EXPECT_TRUE(Shown(name)) << name;
+            for (const std::string& name : c.hidden)
+                EXPECT_FALSE(Shown(name)) << name;
+            const auto entries = log.Entries();
+            EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                    [](const platform::LogEntry& entry) {
+                                        return entry.line.find("support-page") !=
+                                               std::string::npos;
+                                    }),
+                      c.support_page_opens);
+        }
+    }
+}
+
+TEST_F(PlayedScreens, TheMenuSaysTheRoadIsTheSameEveryRunAndEveryTextFitsItsPlace) {
+    Load(game::MENU_SCENE);
+    ClickOn("UpdateInfoButton");
+    const std::string news =
+        GameObject::Find("UpdateInfoText")->GetComponent<platform::gfx::UiText>()->GetText();
+    EXPECT_NE(news.find("same road every run"), std::string::npos) << news;
+    EXPECT_EQ(news.find("fresh road"), std::string::npos) << news;
+
+    platform::gfx::GuiContext& gui = presentation_.GetGui();
+    for (const auto& text : world_.engine.FindComponents<platform::gfx::UiText>(true)) {
+        const float size = gui.BaseFontSize() * text->font_size;
+        const ImVec2 extent = gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f,
+                                                               text->GetText().c_str());
+        const platform::gfx::ScreenRect place =
+            text->rect.Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
+        EXPECT_LE(extent.x, place.width) << text->GetGameObject().GetName() << ": " << text->GetText();
+        EXPECT_LE(extent.y, place.height) << text->GetGameObject().GetName() << ": " << text->GetText();
+    }
+}
+
+TEST_F(PlayedScreens, PlayStartsTheRunAndTheShopButtonStillLeadsToTheShop) {
+    Load(game::MENU_SCENE);
+    ClickOn("ShopButton");
+    Frames(2);
+    EXPECT_EQ(SceneName(), game::SHOP_SCENE);
+    ClickOn("BackButton");
+    Frames(2);
+    ASSERT_EQ(SceneName(), game::MENU_SCENE);
+    ClickOn("PlayButton");
+    Frames(4);
+    EXPECT_EQ(SceneName(), game::GAME_SCENE);
+}
+
+TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
+    Load(game::GAME_SCENE);
+    Frames(110);
+    EXPECT_GT(presentation_.FrameRate(world_.engine), 30.0) << "a run is not held back";
+    Crash();
+    EXPECT_EQ(presentation_.FrameRate(world_.engine), 30.0) << "the crash screen is a still screen";
+    PressEscape();
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_FALSE(game::pausee::GameIsPaused);
+    const std::uint64_t crashed_run = SceneId();
+    ClickOn("RetryButton");
+    Frames(2);
+    EXPECT_EQ(SceneName(), game::GAME_SCENE);
+    EXPECT_NE(SceneId(), crashed_run);
+    EXPECT_FALSE(Shown("CrashScreen"));
+    EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+}
+
+TEST_F(PlayedScreens, ARunLeftThroughThePauseMenuLeavesTheNextRunUnpaused) {
+    Load(game::GAME_SCENE);
+    PressEscape();
+    ASSERT_TRUE(game::pausee::GameIsPaused);
+    ClickOn("MenuButton");
+    Frames(2);
+    ASSERT_EQ(SceneName(), game::MENU_SCENE);
+    ClickOn("PlayButton");
+    Frames(4);
+    ASSERT_EQ(SceneName(), game::GAME_SCENE);
+    EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+    EXPECT_FALSE(game::pausee::GameIsPaused) << "the game's focus-loss pause asks this flag";
+}
+
+TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
+    Load(game::GAME_SCENE);
+    Handle<platform::gfx::AudioSource> song =
+        GameObject::Find("Music")->GetComponent<platform::gfx::AudioSource>();
+    platform::gfx::AudioMixer& mixer = platform::gfx::AudioMixer::Shared();
+    std::vector<float> mix(2 * 4800);
+    auto loudness = [&] {
+        mixer.Mix(mix.data(), 4800);
+        float peak = 0.0f;
+        for (float s : mix)
+            peak = std::max(peak, std::abs(s));
+        return peak;
+    };
+    ASSERT_GT(loudness(), 0.0f);
+    const double before_pause = song->GetTime();
+    EXPECT_GT(before_pause, 0.0);
+
+    PressEscape();
+    ASSERT_TRUE(Shown("PauseMenu"));
+    EXPECT_EQ(loudness(), 0.0f);
+    EXPECT_EQ(song->GetTime(), before_pause);
+
+    ClickOn("ResumeButton");
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_GT(loudness(), 0.0f);
+    EXPECT_NEAR(song->GetTime(), before_pause + 0.1, 1e-3) << "goes on, not from the start";
+
+    // Paused again by the pause button; the hidden Resume takes no click after Resume.
+    ClickOn("PauseButton");
+    EXPECT_EQ(loudness(), 0.0f);
+    const platform::gfx::ScreenRect resume = Where("ResumeButton");
+    ClickOn("ResumeButton");
+    ClickAt(resume.CenterX(), resume.CenterY(), Pointer::MOUSE);
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+
+    Crash();
+    EXPECT_FALSE(song->IsPlaying()) << "the crash stops the music";
+    EXPECT_EQ(loudness(), 0.0f);
+}
+
+}  // namespace
