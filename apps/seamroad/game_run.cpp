@@ -39,6 +39,7 @@
 #include "platform/gfx/input_script.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/ui_button.h"
+#include "platform/gfx/ui_panel.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
 #include "platform/physics/physics.h"
@@ -142,6 +143,16 @@ void WriteRecordedInput(const GameServices& game, const SeamroadOptions& options
     if (game.input_recorder)
         platform::WriteFileAtomically(options.record_input,
                                       platform::gfx::FormatInputScript(game.input_recorder->Events()));
+}
+
+/// The names of the UI panels on screen (a menu's panel, the pause menu, the crash screen).
+nlohmann::json ShownPanels(platform::Engine& engine) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& panel : engine.FindComponents<platform::gfx::UiPanel>()) {
+        if (panel->IsEnabled())
+            names.push_back(panel->GetGameObject().GetName());
+    }
+    return names;
 }
 
 bool InScene(platform::Engine& engine, std::string_view name) {
@@ -278,6 +289,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     nlohmann::json report = {
         {"frames", frames_run},
         {"scene", std::string(engine.GetSceneManager().GetActiveScene().GetName())},
+        {"panels", ShownPanels(engine)},
         {"game_seconds", engine.GetTime().GetTime()},
         {"pieces_spawned", statistics.pieces_spawned - spawned_before},
         {"max_live_pieces", max_live_pieces},

@@ -3,6 +3,7 @@
 // (timed keys and clicks), judged by its report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -85,6 +86,71 @@ TEST_F(SeamroadPlay, TheRoadAheadNeverRunsOutInALongRun) {
     ASSERT_TRUE(report["min_road_ahead"].is_number()) << report.dump();
     EXPECT_GE(report["min_road_ahead"].get<double>(), 450.0);
     EXPECT_GE(report.value("score", 0), 250);
+}
+
+// The menu at 1280x720: Play (640, 346), Shop (640, 410), What's new (640, 468),
+// Support (640, 518), Thanks! (154, 590). Each panel's buttons lie over menu
+// buttons; a click on a panel reaches the panel and what is on it, nothing below.
+TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
+    const std::filesystem::path opened = folder_.path() / "opened.txt";
+    const std::filesystem::path bin = folder_.path() / "bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream opener(bin / "xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const struct {
+        const char* name;
+        const char* clicks;
+        std::vector<std::string> panels;
+        bool page_opened;
+    } kCases[] = {
+        {"Support, then Open the support page (over Shop)",
+         R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "click": [640, 396]})",
+         {"SupportPanel"}, true},
+        {"Support, then Close (over What's new)",
+         R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "click": [640, 468]})", {}, false},
+        {"Support, then Esc", R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "key": "Escape"})",
+         {}, false},
+        {"Thanks!, then Close (over Shop)",
+         R"({"t": 0.3, "click": [154, 590]}, {"t": 0.6, "click": [640, 410]})", {}, false},
+        {"What's new, then its empty middle (over Play)",
+         R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "click": [640, 346]})",
+         {"UpdateInfoPanel"}, false},
+        {"What's new, then Esc, then Esc again",
+         R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "key": "Escape"}, {"t": 0.8, "key": "Escape"})",
+         {}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(opened);
+        apps_test::Launch launch;
+        launch.arguments = {SEAMROAD_PROGRAM, "--headless", "--stay-in-menu", "--seconds", "1.5",
+                            "--input", Script(std::string("[") + c.clicks + "]")};
+        launch.environment = {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
+                              {"XDG_STATE_HOME", (folder_.path() / "state").string()},
+                              {"PATH", bin.string()}};
+        const apps_test::Outcome run = apps_test::Run(launch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["scene"], "Menu");
+        EXPECT_EQ(report["panels"], nlohmann::json(c.panels));
+        EXPECT_EQ(std::filesystem::exists(opened), c.page_opened);
+    }
+}
+
+// The autopilot leaves the road after 2 s and the crash screen comes up at about
+// 2.9 s. Esc there opens nothing behind it, and Retry starts a new run at once.
+TEST_F(SeamroadPlay, EscOnTheCrashScreenLeavesRetryToStartANewRun) {
+    const nlohmann::json report = Play(
+        {"--autopilot", "--steer-off-after", "2", "--seconds", "6", "--input",
+         Script(R"([{"t": 4.0, "key": "Escape"}, {"t": 4.5, "click": [640, 360]}])")});
+    EXPECT_EQ(report["scene"], "Game");
+    EXPECT_EQ(report["panels"], nlohmann::json::array());
+    // The new run has driven about 1.4 s and is still on the road.
+    EXPECT_LE(report.value("score", 99), 2);
+    EXPECT_GT(report.value("min_road_ahead", 0.0), 0.0);
 }
 
 TEST_F(SeamroadPlay, ABadInputScriptIsRefusedNamingTheEntry) {
