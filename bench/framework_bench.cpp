@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
              .denominator = {"BM_NodePhase/1000"},
              .limit = 1.5,
              .numerator_scale = 1.0 / 100000,
-             .denominator_scale = 1.0 / 1000},
+             .denominator_scale = 1.0 / 1000,
+             // The game puts no nodes under the manager; this shows how the walk of
+             // the tree as it is scales past the caches, which no frame waits on.
+             .gated = false},
         });
 }

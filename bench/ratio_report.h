@@ -22,6 +22,9 @@ struct RatioTarget {
     bool at_most = true;             // true: ratio <= limit passes; false: ratio >= limit
     double numerator_scale = 1.0;    // multiplies the summed numerator time
     double denominator_scale = 1.0;  // multiplies the summed denominator time
+    // false: the ratio is reported beside its limit, but no player waits on it, so
+    // passing the limit does not fail the run ("over", not "MISSED").
+    bool gated = true;
 };
 
 /// Runs every registered benchmark (honouring --benchmark_filter and the other
