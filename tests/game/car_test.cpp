@@ -116,6 +116,10 @@ protected:
             pieces[i]->GetTransform().SetPosition({0.0f, 0.0f, 10.0f * static_cast<float>(i)});
             pieces[i]->AddComponent<platform::BoxCollider>()->size = {8.0f, 1.0f, 10.0f};
         }
+        MakeVolume();
+    }
+    /// A fresh trigger volume with its driver, resting on the first piece.
+    void MakeVolume() {
         volume = GameObject::Create("TriggerVolume");
         auto box = volume->AddComponent<platform::BoxCollider>();
         box->is_trigger = true;
@@ -200,12 +204,7 @@ TEST_F(TriggerJoinTest, TheGraceLastsTheSamePlayTimeAtAnyFrameRate) {
         SCOPED_TRACE(testing::Message() << 1.0f / step << " frames a second");
         // A fresh volume on the road for each rate.
         platform::Destroy(volume);
-        volume = GameObject::Create("TriggerVolume");
-        auto box = volume->AddComponent<platform::BoxCollider>();
-        box->is_trigger = true;
-        box->size = {1.6f, 0.6f, 3.6f};
-        volume->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
-        driver = volume->AddComponent<game::triggerDriver>();
+        MakeVolume();
         ASSERT_TRUE(run_until_contacts(1, step));
         const double started = time.GetTime();
 
