@@ -1,5 +1,6 @@
 #include "game/ima_dumb_car.h"
 
+#include "game/day_cycle.h"
 #include "game/text_formats.h"
 #include "game/trigger_driver.h"
 #include "platform/log.h"
@@ -17,6 +18,7 @@ float SpeedForBallHeight(float height) {
 void IMADumbCar::Start() {
     Car = Car->GetGameObject().GetComponent<platform::Rigidbody>();
     CrashScreen->SetActive(false);
+    RunOdometer::Reset();
     platform::LogInfo("VOIDSTART");
 }
 
@@ -35,6 +37,7 @@ void IMADumbCar::Update() {
     }
     speed = exell + 30.0f;
     Car->SetVelocity(GetTransform().GetForward() * speed);
+    RunOdometer::Add(static_cast<double>(speed) * platform::Time::Current().GetDeltaTime());
     seeddial->SetText(FormatOneDecimal(speed));
 }
 
