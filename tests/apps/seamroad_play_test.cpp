@@ -24,8 +24,7 @@ protected:
         arguments.insert(arguments.begin(), SEAMROAD_PROGRAM);
         apps_test::Launch launch;
         launch.arguments = arguments;
-        launch.environment = {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
-                              {"XDG_STATE_HOME", (folder_.path() / "state").string()}};
+        launch.environment = Environment();
         const apps_test::Outcome run = apps_test::Run(launch);
         EXPECT_EQ(run.status, 0) << run.err;
         try {
@@ -34,6 +33,15 @@ protected:
             ADD_FAILURE() << "no report: " << run.out << run.err;
             return {};
         }
+    }
+
+    /// A data and a state folder of the test's own. Under AddressSanitizer the leak
+    /// check is off for the program: Mesa's drivers, unloaded at exit, leave blocks
+    /// it cannot name.
+    std::vector<std::pair<std::string, std::string>> Environment() const {
+        return {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
+                {"XDG_STATE_HOME", (folder_.path() / "state").string()},
+                {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"}};
     }
 
     std::string Script(const std::string& text) {
@@ -128,9 +136,8 @@ TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
         apps_test::Launch launch;
         launch.arguments = {SEAMROAD_PROGRAM, "--headless", "--stay-in-menu", "--seconds", "1.5",
                             "--input", Script(std::string("[") + c.clicks + "]")};
-        launch.environment = {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
-                              {"XDG_STATE_HOME", (folder_.path() / "state").string()},
-                              {"PATH", bin.string()}};
+        launch.environment = Environment();
+        launch.environment.emplace_back("PATH", bin.string());
         const apps_test::Outcome run = apps_test::Run(launch);
         ASSERT_EQ(run.status, 0) << run.err;
         const nlohmann::json report = nlohmann::json::parse(run.out);
