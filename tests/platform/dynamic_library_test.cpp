@@ -79,8 +79,14 @@ TEST(DynamicLibrary, RefusesNamesThatArePaths) {
 // process (a death test re-executes this binary with the environment).
 TEST(DynamicLibraryDeathTest, NeverLooksInTheCurrentDirectory) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() /
-                                            ("seamroad_loader_probe_" + std::to_string(getpid()));
+    // The death tests' children run this body again from the top: they take the
+    // parent's folder from the environment instead of making (and leaving) their own.
+    const char* inherited = std::getenv("SEAMROAD_LOADER_PROBE_DIR");
+    const std::filesystem::path directory =
+        inherited != nullptr ? std::filesystem::path(inherited)
+                             : std::filesystem::temp_directory_path() /
+                                   ("seamroad_loader_probe_" + std::to_string(getpid()));
+    setenv("SEAMROAD_LOADER_PROBE_DIR", directory.c_str(), 1);
     std::filesystem::create_directories(directory);
     const std::filesystem::path real = std::filesystem::canonical(
         std::filesystem::path("/usr/lib/x86_64-linux-gnu") / "libepoxy.so");
@@ -127,6 +133,7 @@ TEST(DynamicLibraryDeathTest, NeverLooksInTheCurrentDirectory) {
     } else {
         unsetenv("LD_LIBRARY_PATH");
     }
+    unsetenv("SEAMROAD_LOADER_PROBE_DIR");
     std::filesystem::remove_all(directory);
 }
 
