@@ -135,6 +135,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (parser.app.count("--seed") > 0 && !ParseSeed(parser.seed, options.seed))
         throw OptionError("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
                           parser.seed + "\"");
+    // The autopilot counts in single precision; a day is far past any run.
+    if (!std::isfinite(options.steer_off_after) || options.steer_off_after > MAX_SECONDS)
+        throw OptionError("--steer-off-after: at most 86400 seconds");
     if (!std::isfinite(options.frame_rate))
         throw OptionError("--frame-rate: must be a finite number of frames per second");
     if (!std::isfinite(options.frame_step) || options.frame_step < 1e-4 ||

@@ -52,6 +52,32 @@ TEST(SeamroadOptions, SecondsAreFinitePositiveAndAtMostADay) {
     }
 }
 
+TEST(SeamroadOptions, FrameStepsAndTheAutopilotsTimeAreBounded) {
+    EXPECT_DOUBLE_EQ(Parse({"--headless", "--frame-step", "0.001"}).options.frame_step, 0.001);
+    const struct {
+        std::vector<std::string> words;
+        const char* option;
+    } kRefused[] = {
+        {{"--headless", "--frame-step", "0"}, "--frame-step"},
+        {{"--headless", "--frame-step", "0.00001"}, "--frame-step"},
+        {{"--headless", "--frame-step", "1"}, "--frame-step"},
+        {{"--headless", "--frame-step", "nan"}, "--frame-step"},
+        {{"--frame-step", "0.01"}, "--frame-step"},
+        {{"--headless", "--seconds", "86400", "--frame-step", "0.001"}, "--seconds"},
+        {{"--autopilot", "--steer-off-after", "1e39"}, "--steer-off-after"},
+        {{"--autopilot", "--steer-off-after", "inf"}, "--steer-off-after"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.words[c.words.size() - 1]);
+        try {
+            Parse(c.words);
+            ADD_FAILURE() << "accepted";
+        } catch (const seamroad_app::OptionError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.option), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(SeamroadOptions, VerboseIsOffUnlessAsked) {
     EXPECT_FALSE(Parse({}).options.verbose);
     EXPECT_TRUE(Parse({"--verbose"}).options.verbose);
