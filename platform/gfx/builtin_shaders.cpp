@@ -145,7 +145,7 @@ void main() {
     vec2 cell = floor(v_uv.yx * u_road_counts.zw);
     float grain = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
     float grain_weight = clamp(1.0 - span.y * u_road_counts.z, 0.0, 1.0);
-    vec3 asphalt = u_colour.rgb * (1.0 + 0.2 * grain * grain_weight);
+    vec3 asphalt = u_colour.rgb * (1.0 + 0.12 * grain * grain_weight);
     vec3 kerb_colour = mix(u_kerb_colour, u_kerb_alternate_colour, block);
     float paint = max(edge, centre);
     vec3 lit = asphalt * v_light;
