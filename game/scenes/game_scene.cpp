@@ -28,11 +28,15 @@
 #include "game/scoreball.h"
 #include "game/shop_menu.h"
 #include "game/trigger_driver.h"
+#include "game/world_backdrop.h"
+#include "game/world_look.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/environment.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/game_music.h"
 #include "platform/gfx/primitive_meshes.h"
+#include "platform/gfx/road_shader.h"
 #include "platform/material.h"
 #include "platform/mesh_filter.h"
 #include "platform/mesh_renderer.h"
@@ -87,7 +91,17 @@ Handle<GameObject> MakeChild(const std::string& name, const Handle<GameObject>& 
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
-    MakeSun({45.0f, -35.0f, 0.0f});
+    // The sun, the sky and the world below follow the time of day (WorldLook).
+    Handle<GameObject> sun = MakeSun({45.0f, -35.0f, 0.0f});
+    {
+        Handle<WorldLook> look = sun->AddComponent<WorldLook>();
+        look->sun = sun->GetComponent<platform::gfx::Light>();
+        look->environment = sun->AddComponent<platform::gfx::Environment>();
+        const WorldBackdropParts world = MakeWorldBackdrop(scene, options.seed);
+        look->ground = world.ground;
+        look->near_hills = world.near_hills;
+        look->far_hills = world.far_hills;
+    }
     const platform::Color paint = ChosenBallColour().color;
 
     // [road]
@@ -95,10 +109,14 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     piece_template->GetComponent<Pavix::TrackPieceEditor>()->size = {ROAD_WIDTH, ROAD_HEIGHT,
                                                                      ROAD_LENGTH};
     {
-        platform::Material road = platform::Material::FromShaderName("Standard");
-        road.color = {0.32f, 0.33f, 0.36f, 1.0f};
-        piece_template->AddComponent<platform::MeshRenderer>()->materials =
-            std::vector<platform::Material>(6, road);
+        // The top face (sub-mesh 4 of a block) carries the asphalt and its
+        // markings; the ends and sides of the slab are bare concrete.
+        platform::Material side = platform::Material::FromShaderName("Standard");
+        side.color = {0.46f, 0.45f, 0.43f, 1.0f};
+        std::vector<platform::Material> materials(6, side);
+        materials[4] = platform::Material(platform::gfx::RoadShader());
+        materials[4].color = {0.13f, 0.135f, 0.15f, 1.0f};
+        piece_template->AddComponent<platform::MeshRenderer>()->materials = std::move(materials);
     }
     Pavix::CreateTrackController(piece_template);
     Handle<GameObject> track = GameObject::Create("Track");
@@ -109,7 +127,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     start_pad->GetTransform().SetPosition({0.0f, 0.0f, -ROAD_LENGTH * 0.5f - kPadLength * 0.5f});
     const Vector3 pad_size{ROAD_WIDTH, ROAD_HEIGHT, kPadLength};
     start_pad->AddComponent<platform::BoxCollider>()->size = pad_size;
-    AddBoxLook(scene, *start_pad, pad_size, {0.30f, 0.31f, 0.34f, 1.0f}, "start pad");
+    AddBoxLook(scene, *start_pad, pad_size, {0.16f, 0.165f, 0.18f, 1.0f}, "start pad");
 
     // [car]
     const Vector3 car_size{2.0f, 1.0f, 4.0f};

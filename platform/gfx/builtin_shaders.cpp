@@ -68,6 +68,93 @@ void main() {
 }
 )";
 
+// The road's surface, drawn from the top face's texture coordinates: u runs
+// across the road from its left edge (0) to its right edge (1), v along a piece
+// from its back end (0) to its front end (1), so v restarts at every weld. Every
+// pattern along v repeats a whole number of times per piece (u_road_counts), so
+// it meets itself at the weld and the markings run on unbroken. The light and
+// the fog are still per vertex; the fragment picks its surface colour, lights
+// it and fogs it. fwidth keeps the markings' edges a pixel soft, so far lines
+// fade to grey rather than break into crawling dots, and the grain fades out
+// where its cells shrink below a pixel.
+//
+// Across the road (as shares of its width, from either edge): the kerb up to
+// kKerb, the edge line about kEdgeLine, and the dashed centre line about the
+// middle. u_road_counts = (dashes, kerb blocks, grain cells along, grain cells
+// across) per piece; u_paint_glow lights the paint and the kerb on top of the
+// scene's light, so they still carry the road at night.
+constexpr std::string_view kRoadVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient_colour;
+uniform vec3 u_camera_position;
+uniform vec2 u_fog;
+out vec3 v_light;
+out float v_fog;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 normal = normalize(u_normal_matrix * a_normal);
+    float diffuse = max(dot(normal, -u_light_direction), 0.0);
+    v_light = u_ambient_colour + u_light_colour * diffuse;
+    v_fog = clamp((length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    v_uv = a_uv;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr std::string_view kRoadFragment = R"(
+in vec3 v_light;
+in float v_fog;
+in vec2 v_uv;
+uniform vec4 u_colour;
+uniform vec3 u_fog_colour;
+uniform vec3 u_paint_colour;
+uniform vec3 u_kerb_colour;
+uniform vec3 u_kerb_alternate_colour;
+uniform float u_paint_glow;
+uniform vec4 u_road_counts;
+out vec4 o_colour;
+const float kKerb = 0.045;
+const float kEdgeLine = 0.1;
+const float kEdgeHalfWidth = 0.015;
+const float kCentreHalfWidth = 0.012;
+const float kDashShare = 0.4;
+// Coverage of a band of half width h about 0 by a pixel at distance d, where a
+// pixel spans w.
+float Band(float d, float h, float w) {
+    return clamp((h - abs(d)) / w + 0.5, 0.0, 1.0);
+}
+void main() {
+    vec2 span = max(fwidth(v_uv), vec2(1e-5));
+    float from_edge = 0.5 - abs(v_uv.x - 0.5);
+    float kerb = clamp((kKerb - from_edge) / span.x + 0.5, 0.0, 1.0);
+    float edge = Band(from_edge - kEdgeLine, kEdgeHalfWidth, span.x);
+    float dash = Band(fract(v_uv.y * u_road_counts.x) - 0.5, 0.5 * kDashShare,
+                      span.y * u_road_counts.x);
+    float centre = Band(v_uv.x - 0.5, kCentreHalfWidth, span.x) * dash;
+    float block = Band(fract(v_uv.y * u_road_counts.y) - 0.5, 0.25, span.y * u_road_counts.y);
+    // Interleaved gradient noise (Jimenez 2014) over a grid of cells: a cheap
+    // grain that streams past and averages out where a cell is under a pixel.
+    vec2 cell = floor(v_uv.yx * u_road_counts.zw);
+    float grain = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
+    float grain_weight = clamp(1.0 - span.y * u_road_counts.z, 0.0, 1.0);
+    vec3 asphalt = u_colour.rgb * (1.0 + 0.12 * grain * grain_weight);
+    vec3 kerb_colour = mix(u_kerb_colour, u_kerb_alternate_colour, block);
+    float paint = max(edge, centre);
+    vec3 lit = asphalt * v_light;
+    lit = mix(lit, u_paint_colour * (v_light + u_paint_glow), paint);
+    lit = mix(lit, kerb_colour * (v_light + 0.6 * u_paint_glow), kerb);
+    o_colour = vec4(mix(lit, u_fog_colour, v_fog), u_colour.a);
+}
+)";
+
 // A grid of quads at the far plane, made from gl_VertexID alone, that covers
 // the screen from the line where the sky has faded into the ground colour
 // upwards (below it the screen is cleared with that colour). Each vertex finds
@@ -118,9 +205,10 @@ void main() {
 }
 )";
 
-constexpr std::array<BuiltinShader, 3> kShaders = {{
+constexpr std::array<BuiltinShader, 4> kShaders = {{
     {"Standard", kLitVertex, kMeshFragment},
     {"Unlit/Color", kUnlitVertex, kMeshFragment},
+    {kRoadShaderName, kRoadVertex, kRoadFragment},
     {"Sky", kSkyVertex, kSkyFragment},
 }};
 

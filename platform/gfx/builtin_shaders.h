@@ -4,6 +4,8 @@
 //   "Standard"  lit: one directional light, ambient light, linear distance fog,
 //               one colour per material
 //   "Unlit/Color"  the material's colour, fogged (also serves "UI/Default")
+//   "Road"      lit and fogged like "Standard", with the road's markings drawn
+//               from the top face's texture coordinates (RoadMarkings)
 //   "Sky"       a vertical gradient from horizon to zenith behind everything
 //
 // Vertex inputs of the mesh shaders: location 0 position, 1 normal, 2 uv.
@@ -25,6 +27,9 @@ struct BuiltinShader {
 /// to 1, are u_rows[0 .. rows]; it draws kSkyColumns × rows × 6 vertices.
 inline constexpr int kSkyColumns = 4;
 inline constexpr int kSkyMaxRows = 20;
+
+/// The name of the road's shader: a material made with RoadShader() uses it.
+inline constexpr std::string_view kRoadShaderName = "Road";
 
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/gfx/builtin_shaders.h"
+#include "platform/gfx/environment.h"
 #include "platform/gfx/light.h"
 #include "platform/mesh_filter.h"
 #include "platform/mesh_renderer.h"
@@ -33,20 +34,30 @@ struct SceneRenderer::MeshProgram {
           ambient_colour(program.UniformLocation("u_ambient_colour")),
           camera_position(program.UniformLocation("u_camera_position")),
           fog_colour(program.UniformLocation("u_fog_colour")),
-          fog(program.UniformLocation("u_fog")) {}
+          fog(program.UniformLocation("u_fog")),
+          paint_colour(program.UniformLocation("u_paint_colour")),
+          kerb_colour(program.UniformLocation("u_kerb_colour")),
+          kerb_alternate_colour(program.UniformLocation("u_kerb_alternate_colour")),
+          paint_glow(program.UniformLocation("u_paint_glow")),
+          road_counts(program.UniformLocation("u_road_counts")) {}
 
     ShaderProgram program;
     GLint model, normal_matrix, view_projection, colour, light_direction, light_colour,
         ambient_colour, camera_position, fog_colour, fog;
+    // The road's markings; -1 (and so ignored) in the other programs.
+    GLint paint_colour, kerb_colour, kerb_alternate_colour, paint_glow, road_counts;
 };
 
 namespace {
 
-constexpr std::uint32_t kLitProgram = 0;
-constexpr std::uint32_t kUnlitProgram = 1;
-// Programs 2 and 3 are the same two without fog: their fog factor is held at
+// The road first: it is the nearest and largest surface, and what it covers
+// of the ground and the hills behind it the depth test then turns away.
+constexpr std::uint32_t kRoadProgram = 0;
+constexpr std::uint32_t kLitProgram = 1;
+constexpr std::uint32_t kUnlitProgram = 2;
+// Programs 3 to 5 are the same three without fog: their fog factor is held at
 // zero, so the uniform state of a program never changes within a frame.
-constexpr std::uint32_t kNoFogOffset = 2;
+constexpr std::uint32_t kNoFogOffset = 3;
 
 // [culling]
 
@@ -204,6 +215,7 @@ Handle<Camera> MainCamera(Engine& engine) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(GlFlavour flavour) {
+    programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
     const BuiltinShader& sky = *FindBuiltinShader("Sky");
@@ -224,8 +236,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 std::uint32_t SceneRenderer::ProgramFor(const Shader& shader) const {
-    const std::uint32_t base = shader.IsLit() ? kLitProgram : kUnlitProgram;
-    return shader.HasFog() && settings_.fog ? base : base + kNoFogOffset;
+    const std::uint32_t base = shader.GetName() == kRoadShaderName ? kRoadProgram
+                               : shader.IsLit()                    ? kLitProgram
+                                                                   : kUnlitProgram;
+    return shader.HasFog() && frame_settings_->fog ? base : base + kNoFogOffset;
 }
 
 void SceneRenderer::Clear(Color color, PixelSize viewport) {
@@ -241,8 +255,8 @@ void SceneRenderer::DrawSky(const Matrix4x4& view_projection, Vector3 forward) {
     // Drawn first, behind everything, without the depth test: on software
     // rasterisers a depth-tested sky after the meshes costs more than it saves.
     const Matrix4x4 inverse_view_projection = view_projection.Inverse();
-    const float fade = std::isfinite(settings_.sky_ground_fade)
-                           ? std::max(settings_.sky_ground_fade, 1e-3f)
+    const float fade = std::isfinite(frame_settings_->sky_ground_fade)
+                           ? std::max(frame_settings_->sky_ground_fade, 1e-3f)
                            : RenderSettings{}.sky_ground_fade;
     std::array<float, kSkyMaxRows + 1> edges{};
     const int rows = SkyRowEdges(HorizonNdcY(view_projection, forward),
@@ -254,8 +268,8 @@ void SceneRenderer::DrawSky(const Matrix4x4& view_projection, Vector3 forward) {
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->Id());
     glUniformMatrix4fv(sky_inverse_view_projection_, 1, GL_FALSE, inverse_view_projection.Data());
-    const Color h = settings_.sky_horizon_color, z = settings_.sky_zenith_color,
-                g = settings_.sky_ground_color;
+    const Color h = frame_settings_->sky_horizon_color, z = frame_settings_->sky_zenith_color,
+                g = frame_settings_->sky_ground_color;
     glUniform3f(sky_horizon_, h.r, h.g, h.b);
     glUniform3f(sky_zenith_, z.r, z.g, z.b);
     glUniform3f(sky_ground_, g.r, g.g, g.b);
@@ -274,9 +288,19 @@ void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view
     glUniform3f(p.camera_position, camera_position.x, camera_position.y, camera_position.z);
     glUniform3f(p.light_direction, light_direction.x, light_direction.y, light_direction.z);
     glUniform3f(p.light_colour, light_color.r, light_color.g, light_color.b);
-    const Color a = settings_.ambient_color, f = settings_.fog_color;
+    const Color a = frame_settings_->ambient_color, f = frame_settings_->fog_color;
     glUniform3f(p.ambient_colour, a.r, a.g, a.b);
     glUniform3f(p.fog_colour, f.r, f.g, f.b);
+    if (p.road_counts >= 0) {
+        const RoadMarkings& road = frame_settings_->road;
+        glUniform3f(p.paint_colour, road.paint_color.r, road.paint_color.g, road.paint_color.b);
+        glUniform3f(p.kerb_colour, road.kerb_color.r, road.kerb_color.g, road.kerb_color.b);
+        glUniform3f(p.kerb_alternate_colour, road.kerb_alternate_color.r,
+                    road.kerb_alternate_color.g, road.kerb_alternate_color.b);
+        glUniform1f(p.paint_glow, std::isfinite(road.paint_glow) ? road.paint_glow : 0.0f);
+        glUniform4f(p.road_counts, road.dashes_per_piece, road.kerb_blocks_per_piece,
+                    road.grain_cells_along, road.grain_cells_across);
+    }
 }
 
 // [frame]
@@ -284,6 +308,13 @@ void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view
 void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     stats_ = RenderStats{};
     meshes_.Collect();
+    frame_settings_ = &settings_;
+    for (const Handle<Environment>& handle : engine.FindComponents<Environment>()) {
+        if (handle->IsEnabled()) {
+            frame_settings_ = &handle->settings;
+            break;
+        }
+    }
     last_camera_ = MainCamera(engine);
     Camera* camera = last_camera_.Get();
     if (camera == nullptr || viewport.width <= 0 || viewport.height <= 0) {
@@ -298,13 +329,13 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     // Under the sky the screen is cleared with the ground colour, and the sky is
     // drawn only above the line where it has faded into it.
     Clear(camera->clear_flags == Camera::ClearFlags::SOLID_COLOR ? camera->background_color
-                                                                 : settings_.sky_ground_color,
+                                                                 : frame_settings_->sky_ground_color,
           viewport);
     if (camera->clear_flags == Camera::ClearFlags::SKY)
         DrawSky(view_projection, camera->GetTransform().GetForward());
 
-    Vector3 light_direction = settings_.sun_direction;
-    Color light_color = settings_.sun_color;
+    Vector3 light_direction = frame_settings_->sun_direction;
+    Color light_color = frame_settings_->sun_color;
     for (const Handle<Light>& handle : engine.FindComponents<Light>()) {
         const Light& light = *handle.Get();
         if (!light.IsEnabled())
@@ -397,8 +428,8 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             if (item.program >= kNoFogOffset) {
                 glUniform2f(program->fog, 0.0f, 0.0f);
             } else {
-                const float range = std::max(settings_.fog_end - settings_.fog_start, 0.0001f);
-                glUniform2f(program->fog, settings_.fog_start, 1.0f / range);
+                const float range = std::max(frame_settings_->fog_end - frame_settings_->fog_start, 0.0001f);
+                glUniform2f(program->fog, frame_settings_->fog_start, 1.0f / range);
             }
             bound_material = nullptr;
             bound_transform = ~0u;
@@ -440,6 +471,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_CULL_FACE);
+    frame_settings_ = &settings_;
 }
 
 }  // namespace platform::gfx

@@ -5,7 +5,8 @@
 // k (sub-meshes beyond the materials are not drawn). A material's shader picks
 // the GL program: lit shaders ("Standard" and any registered as lit) get the
 // sun and ambient light, the rest draw their colour; shaders with fog blend
-// into the fog colour with distance. Objects whose bounds lie outside the view
+// into the fog colour with distance; "Road" also paints the road's markings.
+// An enabled Environment in the scene replaces Settings() for its frames. Objects whose bounds lie outside the view
 // are skipped. Draws are sorted by program, material and mesh so that state
 // changes are few, and the per-frame lists are reused, so a frame allocates
 // nothing per draw.
@@ -62,6 +63,7 @@ public:
     /// Clears colour and depth to `color` and draws nothing.
     void Clear(Color color, PixelSize viewport);
 
+    /// The look used when the scene has no enabled Environment.
     RenderSettings& Settings() { return settings_; }
     const RenderStats& LastStats() const { return stats_; }
     GpuMeshCache& MeshCache() { return meshes_; }
@@ -90,9 +92,10 @@ private:
                           Vector3 camera_position, Vector3 light_direction, Color light_color);
 
     RenderSettings settings_;
+    const RenderSettings* frame_settings_ = &settings_;  // this frame's: settings_ or an Environment's
     RenderStats stats_;
     GpuMeshCache meshes_;
-    std::vector<std::unique_ptr<MeshProgram>> programs_;  // 0 lit, 1 unlit
+    std::vector<std::unique_ptr<MeshProgram>> programs_;  // 0 road, 1 lit, 2 unlit
     std::unique_ptr<ShaderProgram> sky_;
     GLint sky_inverse_view_projection_ = -1;
     GLint sky_horizon_ = -1;

@@ -1,0 +1,194 @@
+#include "game/world_backdrop.h"
+
+#include <libnoise/noise.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/material.h"
+#include "platform/mesh_filter.h"
+#include "platform/time.h"
+
+namespace game {
+
+using platform::Vector3;
+
+namespace {
+
+constexpr int kHillSegments = 96;
+constexpr float kHillBottom = -400.0f;
+
+struct Ring {
+    float radius, low, high;
+};
+constexpr Ring kRings[2] = {{800.0f, 15.0f, 150.0f}, {1150.0f, 70.0f, 280.0f}};
+
+noise::module::Perlin MakePerlin(std::uint64_t seed, int octaves) {
+    noise::module::Perlin perlin;
+    perlin.SetSeed(static_cast<int>(seed & 0x7fffffff));
+    perlin.SetOctaveCount(octaves);
+    return perlin;
+}
+
+// Appends the triangle (a, b, c) turned to face `towards`: a triangle is seen
+// from the side on which it runs clockwise.
+void AddFacing(std::vector<std::int32_t>& triangles, const std::vector<Vector3>& vertices,
+               std::int32_t a, std::int32_t b, std::int32_t c, Vector3 towards) {
+    const Vector3 pa = vertices[static_cast<std::size_t>(a)];
+    const Vector3 normal = Vector3::Cross(vertices[static_cast<std::size_t>(b)] - pa,
+                                          vertices[static_cast<std::size_t>(c)] - pa);
+    if (Vector3::Dot(normal, towards - pa) < 0.0f)
+        std::swap(b, c);
+    triangles.insert(triangles.end(), {a, b, c});
+}
+
+platform::Handle<platform::Mesh> HillsMesh(std::uint64_t seed, int ring) {
+    std::vector<Vector3> vertices;
+    std::vector<std::int32_t> triangles;
+    const Ring& r = kRings[ring];
+    for (int k = 0; k <= kHillSegments; ++k) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
+                            static_cast<float>(kHillSegments);
+        const float x = std::sin(angle) * r.radius, z = std::cos(angle) * r.radius;
+        vertices.push_back({x, kHillBottom, z});
+        vertices.push_back({x, WorldBackdrop::HillHeight(seed, ring, angle, r.low, r.high), z});
+    }
+    for (std::int32_t k = 0; k < kHillSegments; ++k) {
+        const std::int32_t b0 = 2 * k, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+        AddFacing(triangles, vertices, b0, t0, t1, Vector3::Zero());
+        AddFacing(triangles, vertices, b0, t1, b1, Vector3::Zero());
+    }
+    platform::Handle<platform::Mesh> mesh = platform::Mesh::Create("hills");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+platform::Handle<platform::MeshRenderer> AddLook(platform::GameObject& object,
+                                                 const platform::Handle<platform::Mesh>& mesh,
+                                                 const char* shader) {
+    object.AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+    platform::Handle<platform::MeshRenderer> renderer =
+        object.AddComponent<platform::MeshRenderer>();
+    renderer->materials = {platform::Material::FromShaderName(shader)};
+    return renderer;
+}
+
+}  // namespace
+
+float WorldBackdrop::GroundHeight(std::uint64_t seed, float x, float z) {
+    static thread_local noise::module::Perlin perlin = MakePerlin(0, 3);
+    perlin.SetSeed(static_cast<int>(seed & 0x7fffffff));
+    return 28.0f * static_cast<float>(perlin.GetValue(x * 0.0035, 0.5, z * 0.0035));
+}
+
+float WorldBackdrop::HillHeight(std::uint64_t seed, int ring, float angle, float low,
+                                float high) {
+    static thread_local noise::module::Perlin perlin = MakePerlin(0, 4);
+    perlin.SetSeed(static_cast<int>((seed + 1) & 0x7fffffff));
+    // Around a circle in the noise's space, so the ring closes on itself.
+    const double value = perlin.GetValue(std::cos(angle) * 2.2, std::sin(angle) * 2.2,
+                                         10.0 * ring + 0.5);
+    const float t = std::clamp(static_cast<float>(0.5 + 0.6 * value), 0.0f, 1.0f);
+    return low + (high - low) * t;
+}
+
+void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const {
+    const int n = ground_cells;
+    std::vector<Vector3> vertices;
+    vertices.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float x = static_cast<float>(i) * ground_cell;
+            const float z = static_cast<float>(j) * ground_cell;
+            vertices.push_back({x, GroundHeight(seed, x0 + x, z0 + z), z});
+        }
+    }
+    const bool fresh = mesh.GetVertexCount() != vertices.size();
+    mesh.SetVertices(std::move(vertices));
+    if (fresh) {
+        std::vector<std::int32_t> triangles;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::int32_t p00 = j * (n + 1) + i, p10 = p00 + 1, p01 = p00 + n + 1,
+                                   p11 = p01 + 1;
+                // Clockwise seen from above (x right, z up the page).
+                triangles.insert(triangles.end(), {p00, p01, p11, p00, p11, p10});
+            }
+        }
+        mesh.SetTriangles(std::move(triangles));
+    }
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+}
+
+float WorldBackdrop::Snap(float v) const {
+    return std::floor(v / ground_cell) * ground_cell;
+}
+
+void WorldBackdrop::Start() {
+    if (!follow.IsLive() && !follow_tag.empty()) {
+        const platform::Handle<platform::GameObject> target =
+            platform::GameObject::FindWithTag(follow_tag);
+        if (target.IsLive())
+            follow = target->GetTransformHandle();
+    }
+    if (follow.IsLive())
+        base_height_ = follow->GetPosition().y;
+    LateUpdate();
+}
+
+void WorldBackdrop::LateUpdate() {
+    if (!follow.IsLive())
+        return;
+    const Vector3 at = follow->GetPosition();
+    const float dt = platform::Time::Current().GetDeltaTime();
+    if (std::isfinite(at.y) && dt > 0.0f)
+        base_height_ += (at.y - base_height_) * std::min(1.0f, dt / std::max(height_lag, 1e-3f));
+    if (hills.IsLive())
+        hills->SetPosition({at.x, base_height_, at.z});
+    if (!ground.IsLive() || !ground_mesh.IsLive() || !std::isfinite(at.x) || !std::isfinite(at.z))
+        return;
+    const float half = 0.5f * static_cast<float>(ground_cells) * ground_cell;
+    const float x0 = Snap(at.x - half), z0 = Snap(at.z - half);
+    if (!built_ || x0 != built_x_ || z0 != built_z_) {
+        BuildGround(*ground_mesh, x0, z0);
+        built_x_ = x0;
+        built_z_ = z0;
+        built_ = true;
+    }
+    ground->SetPosition({x0, base_height_ - depth, z0});
+}
+
+WorldBackdropParts MakeWorldBackdrop(platform::Scene& scene, std::uint64_t seed) {
+    WorldBackdropParts parts;
+    platform::Handle<platform::GameObject> backdrop = platform::GameObject::Create("WorldBackdrop");
+    platform::Handle<WorldBackdrop> mover = backdrop->AddComponent<WorldBackdrop>();
+    mover->seed = seed;
+
+    platform::Handle<platform::GameObject> ground = platform::GameObject::Create("Ground");
+    mover->ground_mesh = platform::Mesh::Create("ground");
+    scene.AdoptMesh(mover->ground_mesh);
+    mover->BuildGround(*mover->ground_mesh, 0.0f, 0.0f);
+    parts.ground = AddLook(*ground, mover->ground_mesh, "Standard");
+    mover->ground = ground->GetTransformHandle();
+
+    platform::Handle<platform::GameObject> hills = platform::GameObject::Create("Hills");
+    mover->hills = hills->GetTransformHandle();
+    for (int ring = 0; ring < 2; ++ring) {
+        platform::Handle<platform::GameObject> object =
+            platform::GameObject::Create(ring == 0 ? "NearHills" : "FarHills");
+        object->GetTransform().SetParent(hills->GetTransformHandle(), false);
+        platform::Handle<platform::Mesh> mesh = HillsMesh(seed, ring);
+        scene.AdoptMesh(mesh);
+        (ring == 0 ? parts.near_hills : parts.far_hills) = AddLook(*object, mesh, "Unlit/Color");
+    }
+    return parts;
+}
+
+}  // namespace game

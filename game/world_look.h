@@ -1,0 +1,41 @@
+// WorldLook: the time of day on the scene. Each frame it reads the light at
+// the run's distance (DayLightAt of RunOdometer::Distance) and gives it to the
+// scene's Environment (sky, fog, ambient light, the road's paint), to the sun,
+// and to the colours of the ground and the hills.
+#pragma once
+
+#include "game/day_cycle.h"
+#include "platform/component.h"
+#include "platform/gfx/environment.h"
+#include "platform/gfx/light.h"
+#include "platform/handle.h"
+#include "platform/mesh_renderer.h"
+
+namespace game {
+
+class WorldLook final : public platform::CloneableComponent<WorldLook> {
+public:
+    /// What it lights; any of them may be none.
+    platform::Handle<platform::gfx::Environment> environment;
+    platform::Handle<platform::gfx::Light> sun;
+    platform::Handle<platform::MeshRenderer> ground;
+    platform::Handle<platform::MeshRenderer> near_hills;
+    platform::Handle<platform::MeshRenderer> far_hills;
+    /// Glow of the road's paint at full night (see RoadMarkings::paint_glow).
+    float night_paint_glow = 0.9f;
+
+    void Start() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+    /// Writes `light` into `settings`: sky, fog and ground colours, ambient
+    /// light and the paint's glow, which grows with the night up to `night_glow`.
+    static void ApplyDayLight(const DayLight& light, float night_glow,
+                              platform::gfx::RenderSettings& settings);
+    /// The colour of hills at `haze` (0 near: the ground's colour, 1 far: the fog's).
+    static platform::Color HillColor(const DayLight& light, float haze);
+
+private:
+    void Apply();
+};
+
+}  // namespace game

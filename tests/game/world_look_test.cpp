@@ -1,0 +1,126 @@
+// The time of day on the scene: the day light written into the environment and
+// the sun, and the sky the renderer then draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/day_cycle.h"
+#include "game/world_backdrop.h"
+#include "game/world_look.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/screenshot.h"
+#include "platform/transform.h"
+
+namespace game {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Handle;
+
+// Shares of the day: morning, noon, dusk, midnight, dawn.
+constexpr double kShares[] = {0.0, 0.3, 0.5, 0.62, 0.85};
+
+TEST(WorldLook, TheDayLightGoesIntoTheSettingsAndThePaintGlowsByNight) {
+    for (const double share : kShares) {
+        SCOPED_TRACE(share);
+        const DayLight light = DayLightAt(share * DAY_LENGTH);
+        platform::gfx::RenderSettings settings;
+        WorldLook::ApplyDayLight(light, 0.9f, settings);
+        EXPECT_EQ(settings.sky_zenith_color, light.sky_zenith);
+        EXPECT_EQ(settings.sky_horizon_color, light.sky_horizon);
+        EXPECT_EQ(settings.fog_color, light.fog);
+        EXPECT_EQ(settings.sky_ground_color, light.ground);
+        EXPECT_EQ(settings.ambient_color, light.ambient);
+        EXPECT_FLOAT_EQ(settings.road.paint_glow, 0.9f * light.night);
+        // The fog ends before the nearer hills, so they stand out of it.
+        EXPECT_LT(settings.fog_end, 800.0f);
+    }
+}
+
+TEST(WorldLook, TheBackdropsShapesAreFixedBySeedAndTheHillRingCloses) {
+    EXPECT_EQ(WorldBackdrop::GroundHeight(7, 120.0f, -40.0f),
+              WorldBackdrop::GroundHeight(7, 120.0f, -40.0f));
+    EXPECT_NE(WorldBackdrop::GroundHeight(7, 120.0f, -40.0f),
+              WorldBackdrop::GroundHeight(8, 120.0f, -40.0f));
+    const float two_pi = 6.28318531f;
+    EXPECT_NEAR(WorldBackdrop::HillHeight(7, 0, 0.0f, 10.0f, 100.0f),
+                WorldBackdrop::HillHeight(7, 0, two_pi, 10.0f, 100.0f), 1e-3f);
+    for (float angle = 0.0f; angle < two_pi; angle += 0.3f) {
+        const float h = WorldBackdrop::HillHeight(7, 1, angle, 10.0f, 100.0f);
+        EXPECT_GE(h, 10.0f);
+        EXPECT_LE(h, 100.0f);
+    }
+}
+
+class WorldLookRenderTest : public ::testing::Test {
+protected:
+    WorldLookRenderTest() : presentation_(engine_, Options()) {
+        Handle<GameObject> camera = GameObject::Create("Main Camera");
+        camera->SetTag(platform::gfx::Camera::kMainCameraTag);
+        camera->AddComponent<platform::gfx::Camera>()->clear_flags =
+            platform::gfx::Camera::ClearFlags::SKY;
+        camera_ = camera->GetTransformHandle();
+        Handle<GameObject> sun = GameObject::Create("Sun");
+        look_ = sun->AddComponent<WorldLook>();
+        look_->environment = sun->AddComponent<platform::gfx::Environment>();
+        look_->sun = sun->AddComponent<platform::gfx::Light>();
+    }
+    ~WorldLookRenderTest() override { RunOdometer::Reset(); }
+
+    static platform::gfx::PresentationOptions Options() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::gfx::PresentationOptions options;
+        options.window.width = 64;
+        options.window.height = 480;
+        options.window.headless = true;
+        options.window.vsync = false;
+        options.audio = false;
+        return options;
+    }
+
+    // The colour at the centre of a frame seen with the camera at `pitch` degrees.
+    Color CentreAt(float pitch) {
+        camera_->SetEulerAngles({pitch, 0.0f, 0.0f});
+        engine_.RunFrame(1.0f / 60.0f);  // WorldLook runs in the frame's late update
+        presentation_.GetRenderer().Render(engine_, {64, 480});
+        // Tall, so the centre row's ray lies within a thousandth of the middle.
+        const platform::gfx::Image image = platform::gfx::ReadFramePixels({64, 480});
+        const std::uint8_t* p = image.Pixel(32, 240);
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+
+    platform::Engine engine_;
+    platform::gfx::Presentation presentation_;
+    Handle<platform::Transform> camera_;
+    Handle<WorldLook> look_;
+};
+
+TEST_F(WorldLookRenderTest, TheSkyShowsTheDaysColoursAtTheRunsDistance) {
+    for (const double share : kShares) {
+        SCOPED_TRACE(share);
+        RunOdometer::Reset();
+        RunOdometer::Add(share * DAY_LENGTH);
+        const DayLight light = DayLightAt(share * DAY_LENGTH);
+        // Level: the horizon at the centre; straight up: the zenith.
+        const struct {
+            float pitch;
+            Color expected;
+        } kViews[] = {{0.0f, light.sky_horizon}, {-90.0f, light.sky_zenith}};
+        for (const auto& view : kViews) {
+            const Color seen = CentreAt(view.pitch);
+            EXPECT_NEAR(seen.r, view.expected.r, 5.0f / 255.0f) << "pitch " << view.pitch;
+            EXPECT_NEAR(seen.g, view.expected.g, 5.0f / 255.0f) << "pitch " << view.pitch;
+            EXPECT_NEAR(seen.b, view.expected.b, 5.0f / 255.0f) << "pitch " << view.pitch;
+        }
+        EXPECT_EQ(look_->sun->intensity, light.sun_intensity);
+    }
+}
+
+}  // namespace
+}  // namespace game
