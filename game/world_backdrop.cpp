@@ -1,13 +1,19 @@
 #include "game/world_backdrop.h"
 
-#include <libnoise/noise.h>
-
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <numbers>
 #include <vector>
 
+#include "noise/lib_noise_plugin.h"
+#include "noise/module_handler.h"
+#include "noise/module_kinds.h"
+#include "noise/point.h"
+#include "noise/px_points.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh_filter.h"
 #include "platform/time.h"
@@ -26,11 +32,47 @@ struct Ring {
 };
 constexpr Ring kRings[2] = {{800.0f, 15.0f, 150.0f}, {1150.0f, 70.0f, 280.0f}};
 
-noise::module::Perlin MakePerlin(std::uint64_t seed, int octaves) {
-    noise::module::Perlin perlin;
-    perlin.SetSeed(static_cast<int>(seed & 0x7fffffff));
-    perlin.SetOctaveCount(octaves);
-    return perlin;
+// Perlin noise at every point of `points` (heights written in place) through the
+// noise plug-in, as the road's own distortions are made: the game never links the
+// noise library itself. Flat (0) where the plug-in answers false.
+void PerlinHeights(std::uint64_t seed, int octaves, std::vector<Ovra::Point>& points) {
+    auto perlin = std::make_shared<Ovra::LibNoiseModules::Perlin>();
+    perlin->seed = static_cast<std::int32_t>(seed & 0x7fffffff);
+    perlin->octaves = octaves;
+    const std::shared_ptr<Ovra::LibNoiseModules::ModuleHandler> handlers[] = {
+        std::make_shared<Ovra::LibNoiseModules::ModuleHandler>(perlin)};
+    auto set = std::make_shared<Pavix::PXPoints>();
+    set->points = std::move(points);
+    bool made = false;
+    try {
+        made = Ovra::LibNoisePlugin::GeneratePointsHeight(handlers, set, 1.0f);
+    } catch (const std::exception& failure) {
+        // The road needs the plug-in too and shows its error; the backdrop only
+        // goes flat, once told.
+        static bool told = false;
+        if (!told)
+            platform::LogWarning(std::string("backdrop: flat ground and hills: ") + failure.what());
+        told = true;
+    }
+    points = std::move(*set->points);
+    if (!made) {
+        for (Ovra::Point& point : points)
+            point.height = 0.0;
+    }
+}
+
+Ovra::Point GroundPoint(float x, float z) {
+    return {x * 0.0035, 0.5, z * 0.0035, 0.0};
+}
+constexpr float kGroundRelief = 28.0f;
+
+// Around a circle in the noise's space, so the ring closes on itself.
+Ovra::Point HillPoint(int ring, float angle) {
+    return {std::cos(angle) * 2.2, std::sin(angle) * 2.2, 10.0 * ring + 0.5, 0.0};
+}
+float HillFromNoise(double value, float low, float high) {
+    const float t = std::clamp(static_cast<float>(0.5 + 0.6 * value), 0.0f, 1.0f);
+    return low + (high - low) * t;
 }
 
 // Appends the triangle (a, b, c) turned to face `towards`: a triangle is seen
@@ -49,12 +91,20 @@ platform::Handle<platform::Mesh> HillsMesh(std::uint64_t seed, int ring) {
     std::vector<Vector3> vertices;
     std::vector<std::int32_t> triangles;
     const Ring& r = kRings[ring];
+    auto angle_of = [](int k) {
+        return 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
+               static_cast<float>(kHillSegments);
+    };
+    std::vector<Ovra::Point> noise;
+    for (int k = 0; k <= kHillSegments; ++k)
+        noise.push_back(HillPoint(ring, angle_of(k)));
+    PerlinHeights(seed + 1, 4, noise);
     for (int k = 0; k <= kHillSegments; ++k) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
-                            static_cast<float>(kHillSegments);
+        const float angle = angle_of(k);
         const float x = std::sin(angle) * r.radius, z = std::cos(angle) * r.radius;
         vertices.push_back({x, kHillBottom, z});
-        vertices.push_back({x, WorldBackdrop::HillHeight(seed, ring, angle, r.low, r.high), z});
+        vertices.push_back(
+            {x, HillFromNoise(noise[static_cast<std::size_t>(k)].height, r.low, r.high), z});
     }
     for (std::int32_t k = 0; k < kHillSegments; ++k) {
         const std::int32_t b0 = 2 * k, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
@@ -82,31 +132,37 @@ platform::Handle<platform::MeshRenderer> AddLook(platform::GameObject& object,
 }  // namespace
 
 float WorldBackdrop::GroundHeight(std::uint64_t seed, float x, float z) {
-    static thread_local noise::module::Perlin perlin = MakePerlin(0, 3);
-    perlin.SetSeed(static_cast<int>(seed & 0x7fffffff));
-    return 28.0f * static_cast<float>(perlin.GetValue(x * 0.0035, 0.5, z * 0.0035));
+    std::vector<Ovra::Point> noise{GroundPoint(x, z)};
+    PerlinHeights(seed, 3, noise);
+    return kGroundRelief * static_cast<float>(noise[0].height);
 }
 
 float WorldBackdrop::HillHeight(std::uint64_t seed, int ring, float angle, float low,
                                 float high) {
-    static thread_local noise::module::Perlin perlin = MakePerlin(0, 4);
-    perlin.SetSeed(static_cast<int>((seed + 1) & 0x7fffffff));
-    // Around a circle in the noise's space, so the ring closes on itself.
-    const double value = perlin.GetValue(std::cos(angle) * 2.2, std::sin(angle) * 2.2,
-                                         10.0 * ring + 0.5);
-    const float t = std::clamp(static_cast<float>(0.5 + 0.6 * value), 0.0f, 1.0f);
-    return low + (high - low) * t;
+    std::vector<Ovra::Point> noise{HillPoint(ring, angle)};
+    PerlinHeights(seed + 1, 4, noise);
+    return HillFromNoise(noise[0].height, low, high);
 }
 
 void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const {
     const int n = ground_cells;
-    std::vector<Vector3> vertices;
-    vertices.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    std::vector<Ovra::Point> noise;
+    noise.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
-            const float x = static_cast<float>(i) * ground_cell;
-            const float z = static_cast<float>(j) * ground_cell;
-            vertices.push_back({x, GroundHeight(seed, x0 + x, z0 + z), z});
+            noise.push_back(GroundPoint(x0 + static_cast<float>(i) * ground_cell,
+                                        z0 + static_cast<float>(j) * ground_cell));
+        }
+    }
+    PerlinHeights(seed, 3, noise);
+    std::vector<Vector3> vertices;
+    vertices.reserve(noise.size());
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float height = static_cast<float>(
+                noise[static_cast<std::size_t>(j * (n + 1) + i)].height);
+            vertices.push_back({static_cast<float>(i) * ground_cell, kGroundRelief * height,
+                                static_cast<float>(j) * ground_cell});
         }
     }
     const bool fresh = mesh.GetVertexCount() != vertices.size();
