@@ -290,6 +290,7 @@ TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
 
     // Paused again by the pause button; the hidden Resume takes no click after Resume.
     ClickOn("PauseButton");
+    loudness();  // the button's click rings out
     EXPECT_EQ(loudness(), 0.0f);
     const platform::gfx::ScreenRect resume = Where("ResumeButton");
     ClickOn("ResumeButton");
@@ -299,6 +300,10 @@ TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
 
     Crash();
     EXPECT_FALSE(song->IsPlaying()) << "the crash stops the music";
+    EXPECT_GT(loudness(), 0.1f) << "the crash is heard";
+    // The crash and the music's fade die away within a second and a half.
+    for (int tenth = 0; tenth < 15; ++tenth)
+        loudness();
     EXPECT_EQ(loudness(), 0.0f);
 }
 
