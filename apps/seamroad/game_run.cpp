@@ -36,6 +36,8 @@
 #include "platform/browser.h"
 #include "platform/device_services.h"
 #include "platform/engine.h"
+#include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/audio_wav.h"
 #include "platform/gfx/input_script.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/ui_button.h"
@@ -126,6 +128,8 @@ struct GameServices {
             presentation_options.window.height = options.height;
             presentation_options.window.headless = headless;
             presentation_options.window.vsync = !headless;
+            // --audio-out mixes in the frame loop; a device would take the mix too.
+            presentation_options.audio = options.audio_out.empty();
             presentation_options.max_fps =
                 LowerFrameCap(options.max_fps, game::StoredFrameCap());
             presentation =
@@ -222,6 +226,11 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     std::size_t live_pieces = 0;
     std::uint64_t frames_run = 0;
 
+    // Headless has no sound card: the frame loop mixes what a frame step would play.
+    std::optional<platform::gfx::AudioRecorder> recorder;
+    if (!options.audio_out.empty())
+        recorder.emplace(platform::gfx::AudioMixer::Shared());
+
     const auto paced_from = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; frame < frames && !platform::Application::IsQuitRequested();
          ++frame) {
@@ -235,6 +244,8 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         const double started = ThreadCpuMilliseconds();
         engine.RunFrame(step);
         frame_ms.push_back(ThreadCpuMilliseconds() - started);
+        if (recorder)
+            recorder->Advance(options.frame_step);
         // Offscreen, the buffer swap never waits for the software rasteriser, which
         // then queues frame after frame (about 250 KB each); finishing every frame
         // keeps its memory bounded.
@@ -311,6 +322,8 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         report["screenshot"] = game.presentation->LastScreenshot().empty()
                                    ? nlohmann::json()
                                    : nlohmann::json(game.presentation->LastScreenshot().string());
+    if (recorder)
+        recorder->Write(options.audio_out);
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return report;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 namespace seamroad_app {
@@ -18,6 +19,7 @@ struct Parser {
     std::string size = "1280x720";
     std::string report;
     std::string screenshot;
+    std::string audio_out;
     std::string input;
     std::string record_input;
     std::string seed;
@@ -41,6 +43,8 @@ struct Parser {
         app.add_flag("--stay-in-menu", options.stay_in_menu, "Headless: never press Play");
         app.add_option("--report", report, "Headless: write the JSON report to this file");
         app.add_option("--screenshot", screenshot, "Headless: write the last frame here (PNG)");
+        app.add_option("--audio-out", audio_out,
+                       "Headless: write the run's sound to this WAV file (16-bit PCM)");
         app.add_option("--size", size, "Window or frame size WxH")->capture_default_str();
         app.add_flag("--no-render", options.no_render,
                      "Headless: no window, renderer or GL context at all");
@@ -155,9 +159,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.record_input = parser.record_input;
     options.report = parser.report;
     options.screenshot = parser.screenshot;
+    options.audio_out = parser.audio_out;
+    if (!options.audio_out.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(options.audio_out, error))
+            throw OptionError("--audio-out: \"" + parser.audio_out +
+                              "\" is a folder; give the path of a WAV file");
+    }
     if (!options.headless) {
         for (const auto& [given, name] : {std::pair{!parser.report.empty(), "--report"},
                                           std::pair{!parser.screenshot.empty(), "--screenshot"},
+                                          std::pair{!parser.audio_out.empty(), "--audio-out"},
                                           std::pair{options.no_render, "--no-render"},
                                           std::pair{options.stay_in_menu, "--stay-in-menu"},
                                           std::pair{options.print_score, "--print-score"},

@@ -26,6 +26,8 @@ struct SeamroadOptions {
     bool stay_in_menu = false;
     std::filesystem::path report;
     std::filesystem::path screenshot;
+    /// Headless: write the run's mixed sound here (WAV, 16-bit PCM, 48000 Hz stereo).
+    std::filesystem::path audio_out;
     int width = 1280;
     int height = 720;
     bool no_render = false;

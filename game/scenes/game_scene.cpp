@@ -7,7 +7,7 @@
 //   [car]      body, colliders, the trigger volume, steering, the camera rig
 //   [score]    the score ball and the score keeper
 //   [screens]  HUD, pause button and menu, crash screen
-//   [services] music, the engine linker
+//   [services] music, the engine's sound, the engine linker
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +17,11 @@
 #include "game/car_steering.h"
 #include "game/changebody.h"
 #include "game/crash_menu.h"
+#include "game/engine_sound.h"
 #include "game/error_line.h"
 #include "game/game_settings.h"
 #include "game/highscresteer.h"
+#include "game/music.h"
 #include "game/ima_dumb_car.h"
 #include "game/pausee.h"
 #include "game/real_time_track.h"
@@ -27,6 +29,7 @@
 #include "game/scenes/ui_layout.h"
 #include "game/scoreball.h"
 #include "game/shop_menu.h"
+#include "game/sound_effects.h"
 #include "game/trigger_driver.h"
 #include "game/world_backdrop.h"
 #include "game/world_look.h"
@@ -34,7 +37,6 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/environment.h"
 #include "platform/gfx/frame_pacer.h"
-#include "platform/gfx/game_music.h"
 #include "platform/gfx/primitive_meshes.h"
 #include "platform/gfx/road_shader.h"
 #include "platform/material.h"
@@ -63,7 +65,7 @@ constexpr float kRoadTop = ROAD_HEIGHT * 0.5f;
 std::shared_ptr<const platform::gfx::AudioClip> Music() {
     // Synthesised once per process; every load of the scene plays the same clip.
     static const std::shared_ptr<const platform::gfx::AudioClip> clip =
-        platform::gfx::SynthesizeGameMusic();
+        SynthesizeRunMusic();
     return clip;
 }
 
@@ -255,11 +257,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         [crash] { crash->BackToMenu(); }, 13);
 
     // [services]
-    Handle<GameObject> music = GameObject::Create("Music");
-    Handle<platform::gfx::AudioSource> song = music->AddComponent<platform::gfx::AudioSource>();
-    song->clip = Music();
-    song->loop = true;
-    song->volume = 0.6f;
+    Handle<platform::gfx::AudioSource> song = AddSceneSound(Music());
     pause->music = song;
 
     Handle<IMADumbCar> driver = car->AddComponent<IMADumbCar>();
@@ -268,6 +266,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     driver->seeddial = speed_text;
     driver->Car = body;
     driver->TheSong = song;
+    car->AddComponent<EngineSound>()->car = driver;
 
     GameObject::Create("EngineLinker")->AddComponent<vexaPLY::vPEngineLinker>();
 }

@@ -6,8 +6,11 @@
 #include "game/error_line.h"
 #include "game/game_settings.h"
 #include "game/menuscript.h"
+#include "game/music.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/settings_panel.h"
 #include "game/scenes/ui_layout.h"
+#include "game/sound_effects.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/frame_pacer.h"
 
@@ -111,6 +114,8 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     thanks->SetActive(false);
     ads->ThanksScreen = thanks;
     menu->panels = {update_info, support, thanks};
+    BuildSettingsPanel(canvas, menu);
+    AddSceneSound(MenuMusic());
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});
     AddPanel(loading, "LoadingPanel", UiRect::FullScreen(), 20)->color = {0.03f, 0.04f, 0.08f,

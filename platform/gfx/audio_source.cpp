@@ -9,7 +9,9 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       play_on_awake(other.play_on_awake),
       loop(other.loop),
-      volume(other.volume) {}
+      volume(other.volume),
+      stop_fade(other.stop_fade),
+      bus(other.bus) {}
 
 AudioVoice& AudioSource::Voice() {
     if (!voice_)
@@ -21,6 +23,7 @@ void AudioSource::Play() {
     AudioVoice& voice = Voice();
     voice.SetVolume(volume);
     voice.SetLoop(loop);
+    voice.SetBus(bus);
     if (voice.Clip() != clip)
         voice.SetClip(clip);
     voice.Play();
@@ -28,7 +31,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (voice_)
-        voice_->Stop();
+        voice_->Stop(stop_fade);
 }
 
 void AudioSource::Pause() {
@@ -73,6 +76,7 @@ void AudioSource::Update() {
         return;
     voice_->SetVolume(volume);
     voice_->SetLoop(loop);
+    voice_->SetBus(bus);
 }
 
 void AudioSource::OnDestroy() {

@@ -26,10 +26,14 @@ public:
     bool loop = false;
     /// 0..1; out-of-range values are clamped when applied, NaN throws there.
     float volume = 1.0f;
+    /// Seconds over which Stop fades the sound out (0: silent at once).
+    float stop_fade = 0.0f;
+    /// The volume group it plays in.
+    AudioBus bus = AudioBus::kEffects;
 
     /// Starts `clip` from its beginning with the current loop and volume.
     void Play();
-    /// Stops and rewinds.
+    /// Stops and rewinds (fading out over `stop_fade`).
     void Stop();
     /// Holds the clip where it is (while the game is paused); UnPause goes on from
     /// there. Only a playing source pauses; Stop and Play end the pause.

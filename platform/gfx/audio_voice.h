@@ -10,11 +10,13 @@
 
 namespace platform::gfx {
 
-/// Plays its clip through the mixer it was made with. The source and the mixer
-/// may end in either order. Frame thread only (the mixer's thread reads it under
-/// the mixer's lock).
+/// Plays its clip through the mixer it was made with, in one of the mixer's
+/// voice slots. The source and the mixer may end in either order. One thread
+/// (the frame thread) at a time; no call waits for the mixer's thread.
 class AudioVoice {
 public:
+    /// Takes a free slot of `mixer`; throws std::runtime_error when all
+    /// AudioMixer::kMaxVoices are taken.
     explicit AudioVoice(AudioMixer& mixer);
     ~AudioVoice();
     AudioVoice(const AudioVoice&) = delete;
@@ -27,8 +29,10 @@ public:
     /// Starts the clip from its beginning (restarts it when already playing).
     /// Without a clip nothing plays.
     void Play();
-    /// Stops and rewinds; silent from the next mixed frame on.
-    void Stop();
+    /// Stops and rewinds; silent from the next mixed frame on. With `fade_seconds`
+    /// above 0 the sound already playing fades out over that long instead (the
+    /// voice counts as stopped at once).
+    void Stop(float fade_seconds = 0.0f);
     /// Silent from the next mixed frame on, keeping the position; UnPause goes on
     /// from there. Does nothing unless playing.
     void Pause();
@@ -48,10 +52,27 @@ public:
     void SetVolume(float volume);
     float Volume() const;
 
+    /// Playback speed (1: as recorded; 2: an octave up), clamped to 1/64..16;
+    /// NaN throws std::invalid_argument.
+    void SetPitch(float pitch);
+    float Pitch() const;
+
+    /// The volume group the voice plays in (effects unless set).
+    void SetBus(AudioBus bus);
+
 private:
+    AudioMixer::Slot& Slot() const { return mixer_->slots[slot_]; }
+    // Starts over from the beginning: the mixer rewinds at the next generation.
+    void Restart();
+    // Hands the slot's current clip to the mixer's retired list.
+    void RetireClip();
+    void FreeRetired();
+
     std::shared_ptr<AudioMixer::State> mixer_;
-    AudioMixer::Voice voice_;
-    bool paused_ = false;  // guarded by the mixer's lock, like voice_
+    int slot_ = 0;
+    std::shared_ptr<const AudioClip> clip_;
+    bool playing_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace platform::gfx

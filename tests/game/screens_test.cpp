@@ -7,18 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/menuscript.h"
 #include "game/pausee.h"
 #include "game/scenes/game_scenes.h"
+#include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/ui_element.h"
+#include "platform/gfx/ui_slider.h"
 #include "platform/gfx/ui_text.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -290,6 +293,7 @@ TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
 
     // Paused again by the pause button; the hidden Resume takes no click after Resume.
     ClickOn("PauseButton");
+    loudness();  // the button's click rings out
     EXPECT_EQ(loudness(), 0.0f);
     const platform::gfx::ScreenRect resume = Where("ResumeButton");
     ClickOn("ResumeButton");
@@ -299,7 +303,47 @@ TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
 
     Crash();
     EXPECT_FALSE(song->IsPlaying()) << "the crash stops the music";
+    EXPECT_GT(loudness(), 0.1f) << "the crash is heard";
+    // The crash and the music's fade die away within a second and a half.
+    for (int tenth = 0; tenth < 15; ++tenth)
+        loudness();
     EXPECT_EQ(loudness(), 0.0f);
+}
+
+// The settings panel's volumes are stored as whole numbers and heard at once.
+TEST_F(PlayedScreens, TheSettingsPanelStoresAndAppliesTheVolumes) {
+    game_test::ScratchFolder folder;
+    game_test::TestSettings settings(folder.path());
+    Load(game::MENU_SCENE);
+    ClickOn("SettingsButton");
+    ASSERT_TRUE(Shown("Settings"));
+    platform::gfx::AudioMixer& mixer = platform::gfx::AudioMixer::Shared();
+    struct Case {
+        const char* slider;
+        std::string_view key;
+        std::function<float()> applied;
+    };
+    for (const Case& row :
+         {Case{"MasterVolume", game::VOLUME_MASTER_KEY, [&] { return mixer.MasterVolume(); }},
+          Case{"MusicVolume", game::VOLUME_MUSIC_KEY,
+               [&] { return mixer.BusVolume(platform::gfx::AudioBus::kMusic); }},
+          Case{"EffectsVolume", game::VOLUME_EFFECTS_KEY,
+               [&] { return mixer.BusVolume(platform::gfx::AudioBus::kEffects); }}}) {
+        SCOPED_TRACE(row.slider);
+        auto slider = GameObject::Find(row.slider)->GetComponent<platform::gfx::UiSlider>();
+        slider->on_value_changed(30.4f);
+        EXPECT_EQ(settings.store().GetInt(row.key, -1), 30);
+        EXPECT_FLOAT_EQ(row.applied(), 0.3f);
+    }
+    ClickOn("MuteButton");
+    EXPECT_EQ(settings.store().GetInt(game::MUTE_KEY, -1), 1);
+    EXPECT_EQ(mixer.MasterVolume(), 0.0f) << "mute silences everything";
+    ClickOn("MuteButton");
+    EXPECT_EQ(settings.store().GetInt(game::MUTE_KEY, -1), 0);
+    EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.3f);
+    PressEscape();
+    EXPECT_FALSE(Shown("Settings"));
+    game::StoreSoundSettings({});
 }
 
 }  // namespace

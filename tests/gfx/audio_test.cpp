@@ -11,7 +11,6 @@
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/audio_voice.h"
-#include "platform/gfx/game_music.h"
 #include "platform/log.h"
 
 namespace platform::gfx {
@@ -142,24 +141,6 @@ TEST(AudioDevice, DummyDriverOpensAndMissingAudioMeansSilenceWithAWarning) {
     EXPECT_NE(entries[0].line.find("runs silent"), std::string::npos) << entries[0].line;
     device.SetPaused(false);  // harmless when closed
     gfx_test::UseHeadlessDrivers();
-}
-
-TEST(GameMusic, IsALoopOfEightBarsAtTheTempoWithRealContent) {
-    const auto clip = SynthesizeGameMusic(22050);
-    const double expected_seconds = kGameMusicBars * 4 * 60.0 / kGameMusicTempo;
-    EXPECT_NEAR(clip->Seconds(), expected_seconds, 1.0 / 22050);
-    EXPECT_EQ(clip->channels, 1);
-    float peak = 0.0f;
-    double energy = 0.0;
-    for (float sample : clip->samples) {
-        peak = std::max(peak, std::abs(sample));
-        energy += double{sample} * sample;
-    }
-    EXPECT_NEAR(peak, 0.8f, 1e-5f);
-    EXPECT_GT(std::sqrt(energy / static_cast<double>(clip->samples.size())), 0.05);
-    EXPECT_EQ(SynthesizeGameMusic(22050)->samples, clip->samples)
-        << "the same rate gives the same tune";
-    EXPECT_THROW(SynthesizeGameMusic(100), std::invalid_argument);
 }
 
 }  // namespace

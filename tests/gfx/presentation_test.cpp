@@ -13,7 +13,6 @@
 #include "platform/game_object.h"
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
-#include "platform/gfx/game_music.h"
 #include "platform/gfx/immediate_gui.h"
 #include "platform/gfx/ui_button.h"
 #include "platform/gfx/ui_panel.h"
@@ -134,7 +133,10 @@ TEST(AudioSourceComponent, PlaysIntoTheSharedMixAndStopSilencesIt) {
     std::vector<float> mix(2 * 2048);
     Handle<AudioSource> source = GameObject::Create("music")->AddComponent<AudioSource>();
     EXPECT_FALSE(source->IsPlaying()) << "no clip, nothing to play";
-    source->clip = SynthesizeGameMusic(48000);
+    auto tone = std::make_shared<AudioClip>();
+    for (int i = 0; i < 4800; ++i)
+        tone->samples.push_back(0.5f * static_cast<float>(std::sin(i * 0.05)));
+    source->clip = tone;
     source->loop = true;
     source->Play();
     mixer.Mix(mix.data(), 2048);

@@ -2,18 +2,21 @@
 //   [score]   the notes: chords, melody, drum pattern
 //   [voices]  oscillators and envelopes
 //   [render]  laying the notes into the looping buffer
-#include "platform/gfx/game_music.h"
+#include "game/music.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace platform::gfx {
+namespace game {
 namespace {
+
+using platform::gfx::AudioClip;
 
 // [score] Sixteen sixteenth-note steps per bar; notes as MIDI numbers.
 constexpr int kStepsPerBar = 16;
@@ -23,7 +26,7 @@ struct Chord {
     int tones[3];  // arpeggio notes
 };
 
-constexpr Chord kChords[kGameMusicBars] = {
+constexpr Chord kRunChords[kRunMusicBars] = {
     {45, {69, 72, 76}},  // Am
     {41, {65, 69, 72}},  // F
     {48, {67, 72, 76}},  // C
@@ -41,7 +44,7 @@ struct Note {
     int pitch;
 };
 
-constexpr Note kMelody[] = {
+constexpr Note kRunMelody[] = {
     {0, 0, 3, 69}, {0, 3, 3, 72},  {0, 6, 2, 76},  {0, 8, 2, 74},  {0, 10, 2, 72}, {0, 12, 4, 69},
     {1, 0, 3, 72}, {1, 3, 3, 69},  {1, 6, 2, 72},  {1, 8, 2, 74},  {1, 10, 6, 76}, {2, 0, 3, 79},
     {2, 3, 3, 76}, {2, 6, 2, 72},  {2, 8, 2, 76},  {2, 10, 2, 79}, {2, 12, 4, 81}, {3, 0, 4, 79},
@@ -51,6 +54,40 @@ constexpr Note kMelody[] = {
     {6, 6, 2, 79}, {6, 8, 4, 83},  {6, 12, 2, 81}, {6, 14, 2, 79}, {7, 0, 4, 79},  {7, 4, 4, 74},
     {7, 8, 8, 76},
 };
+
+// The menu's tune: C major, slow, a soft lead over long chords.
+constexpr Chord kMenuChords[kMenuMusicBars] = {
+    {48, {64, 67, 72}},  // C
+    {45, {64, 69, 72}},  // Am
+    {41, {65, 69, 72}},  // F
+    {43, {67, 71, 74}},  // G
+    {48, {64, 67, 72}},  // C
+    {40, {64, 67, 71}},  // Em
+    {41, {65, 69, 72}},  // F
+    {43, {65, 67, 71}},  // G7
+};
+
+constexpr Note kMenuMelody[] = {
+    {0, 0, 6, 76},  {0, 8, 4, 74},  {0, 12, 4, 72},  {1, 0, 8, 72},  {1, 8, 8, 69},
+    {2, 0, 6, 77},  {2, 8, 4, 76},  {2, 12, 4, 74},  {3, 0, 12, 74}, {4, 0, 6, 79},
+    {4, 8, 4, 77},  {4, 12, 4, 76}, {5, 0, 8, 76},   {5, 8, 8, 71},  {6, 0, 6, 72},
+    {6, 8, 4, 74},  {6, 12, 4, 76}, {7, 0, 8, 74},   {7, 8, 8, 71},
+};
+
+// What a tune is made of; the voices below render any of them.
+struct Tune {
+    const char* name;
+    double tempo;
+    std::span<const Chord> chords;  // one a bar
+    std::span<const Note> melody;
+    double lead_gain;
+    double arp_gain;
+    bool drums;
+};
+
+constexpr Tune kRunTune{"run music", kRunMusicTempo, kRunChords, kRunMelody, 0.22, 0.07, true};
+constexpr Tune kMenuTune{"menu music", kMenuMusicTempo, kMenuChords, kMenuMelody,
+                         0.16, 0.05, false};
 
 double Frequency(int pitch) {
     return 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
@@ -126,26 +163,25 @@ private:
     std::vector<double> buffer_;
 };
 
-}  // namespace
-
-std::shared_ptr<AudioClip> SynthesizeGameMusic(int sample_rate) {
+std::shared_ptr<AudioClip> Synthesize(const Tune& tune, int sample_rate) {
     if (sample_rate < 8000) {
-        throw std::invalid_argument("game music: the sample rate must be at least 8000, got " +
+        throw std::invalid_argument(std::string(tune.name) +
+                                    ": the sample rate must be at least 8000, got " +
                                     std::to_string(sample_rate));
     }
-    const double step_seconds = 60.0 / kGameMusicTempo / 4.0;
+    const int bars = static_cast<int>(tune.chords.size());
+    const double step_seconds = 60.0 / tune.tempo / 4.0;
     const double bar_seconds = step_seconds * kStepsPerBar;
-    const auto frames =
-        static_cast<std::size_t>(std::llround(bar_seconds * kGameMusicBars * sample_rate));
+    const auto frames = static_cast<std::size_t>(std::llround(bar_seconds * bars * sample_rate));
     Renderer out(sample_rate, frames);
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
     const Envelope lead_envelope{0.005, 0.08, 0.6, 0.06};
-    for (const Note& note : kMelody) {
+    for (const Note& note : tune.melody) {
         const double start = note.bar * bar_seconds + note.step * step_seconds;
         const double held = note.length * step_seconds * 0.92;
         const double frequency = Frequency(note.pitch);
-        out.Add(start, held + lead_envelope.release, 0.22, [&](double t) {
+        out.Add(start, held + lead_envelope.release, tune.lead_gain, [&](double t) {
             // A light vibrato that sets in once the note is held.
             const double vibrato =
                 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t * 4.0);
@@ -155,13 +191,13 @@ std::shared_ptr<AudioClip> SynthesizeGameMusic(int sample_rate) {
 
     const Envelope arp_envelope{0.002, 0.05, 0.3, 0.02};
     const Envelope bass_envelope{0.004, 0.12, 0.7, 0.04};
-    for (int bar = 0; bar < kGameMusicBars; ++bar) {
-        const Chord& chord = kChords[bar];
+    for (int bar = 0; bar < bars; ++bar) {
+        const Chord& chord = tune.chords[static_cast<std::size_t>(bar)];
         for (int step = 0; step < kStepsPerBar; ++step) {
             const double start = bar * bar_seconds + step * step_seconds;
             const double arp_frequency = Frequency(chord.tones[step % 3] + 12);
             const double arp_held = step_seconds * 0.5;
-            out.Add(start, arp_held + arp_envelope.release, 0.07, [&](double t) {
+            out.Add(start, arp_held + arp_envelope.release, tune.arp_gain, [&](double t) {
                 return Pulse(arp_frequency * t, 0.125) * EnvelopeLevel(arp_envelope, t, arp_held);
             });
             if (step % 2 == 0) {
@@ -177,7 +213,7 @@ std::shared_ptr<AudioClip> SynthesizeGameMusic(int sample_rate) {
     }
 
     Noise noise;
-    for (int bar = 0; bar < kGameMusicBars; ++bar) {
+    for (int bar = 0; bar < (tune.drums ? bars : 0); ++bar) {
         for (int step = 0; step < kStepsPerBar; ++step) {
             const double start = bar * bar_seconds + step * step_seconds;
             if (step % 4 == 0) {
@@ -211,7 +247,7 @@ std::shared_ptr<AudioClip> SynthesizeGameMusic(int sample_rate) {
     for (double sample : mix)
         peak = std::max(peak, std::abs(sample));
     auto clip = std::make_shared<AudioClip>();
-    clip->name = "game music";
+    clip->name = tune.name;
     clip->sample_rate = sample_rate;
     clip->channels = 1;
     clip->samples.resize(mix.size());
@@ -221,4 +257,19 @@ std::shared_ptr<AudioClip> SynthesizeGameMusic(int sample_rate) {
     return clip;
 }
 
-}  // namespace platform::gfx
+}  // namespace
+
+std::shared_ptr<AudioClip> SynthesizeRunMusic(int sample_rate) {
+    return Synthesize(kRunTune, sample_rate);
+}
+
+std::shared_ptr<AudioClip> SynthesizeMenuMusic(int sample_rate) {
+    return Synthesize(kMenuTune, sample_rate);
+}
+
+std::shared_ptr<const AudioClip> MenuMusic() {
+    static const std::shared_ptr<const AudioClip> clip = SynthesizeMenuMusic();
+    return clip;
+}
+
+}  // namespace game

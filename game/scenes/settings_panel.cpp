@@ -1,0 +1,80 @@
+#include "game/scenes/settings_panel.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/scenes/ui_layout.h"
+#include "game/sound_settings.h"
+
+namespace game::scenes {
+
+using platform::GameObject;
+using platform::Handle;
+using platform::gfx::UiRect;
+
+namespace {
+
+std::string MuteLabel(bool mute) {
+    return mute ? "Sound: off" : "Sound: on";
+}
+
+}  // namespace
+
+void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu) {
+    Handle<GameObject> panel = MakeUiObject("Settings", {});
+    AddPanel(panel, "SettingsPanel", UiRect::Centered(0.5f, 0.5f, 620, 420), 10)->color = {
+        0.05f, 0.07f, 0.12f, 0.97f};
+    AddText(panel, "SettingsTitle", "Settings", UiRect::Centered(0.5f, 0.27f, 560, 40), 1.6f, 11);
+
+    // The panel's own copy of the settings; every change is stored whole.
+    auto settings = std::make_shared<SoundSettings>(LoadSoundSettings());
+    struct Row {
+        const char* name;
+        const char* label;
+        int SoundSettings::*field;
+        float y;
+    };
+    for (const Row& row : {Row{"MasterVolume", "Master", &SoundSettings::master, 0.37f},
+                           Row{"MusicVolume", "Music", &SoundSettings::music, 0.46f},
+                           Row{"EffectsVolume", "Effects", &SoundSettings::effects, 0.55f}}) {
+        AddText(panel, std::string(row.name) + "Label", row.label,
+                UiRect::Centered(0.34f, row.y, 160, 30), 1.0f, 11);
+        Handle<platform::gfx::UiSlider> slider =
+            AddSlider(panel, row.name, UiRect::Centered(0.56f, row.y, 300, 24), 11);
+        slider->min_value = 0.0f;
+        slider->max_value = 100.0f;
+        slider->value = static_cast<float>((*settings).*row.field);
+        slider->interactable = true;
+        slider->on_value_changed = [settings, field = row.field](float value) {
+            (*settings).*field = static_cast<int>(std::lround(value));
+            StoreSoundSettings(*settings);
+        };
+    }
+    Handle<platform::gfx::UiButton> mute =
+        AddButton(panel, "MuteButton", MuteLabel(settings->mute),
+                  UiRect::Centered(0.5f, 0.65f, 240, 44), nullptr, 11);
+    mute->on_click = [settings, mute] {
+        settings->mute = !settings->mute;
+        StoreSoundSettings(*settings);
+        if (mute.IsLive())
+            mute->label = MuteLabel(settings->mute);
+    };
+    AddButton(
+        panel, "CloseSettings", "Close", UiRect::Centered(0.5f, 0.74f, 200, 44),
+        [panel] { panel->SetActive(false); }, 11);
+    panel->SetActive(false);
+    menu->panels.push_back(panel);
+
+    AddButton(canvas, "SettingsButton", "Settings", UiRect::Centered(0.88f, 0.07f, 180, 44),
+              [panel, menu] {
+                  // One panel at a time, like the menu's other panels.
+                  for (const Handle<GameObject>& other : menu->panels) {
+                      if (other.IsLive())
+                          other->SetActive(false);
+                  }
+                  panel->SetActive(true);
+              });
+}
+
+}  // namespace game::scenes
