@@ -4,13 +4,68 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/log.h"
 
 namespace platform::gfx {
+namespace {
 
-GuiContext::GuiContext(Window& window) : window_(window) {
+/// The bytes of `file` when it reads as a font that has Latin letters; empty
+/// otherwise, with `problem` saying why.
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file, std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot be opened";
+        return {};
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    // Dear ImGui asserts on font data it cannot parse, so the file is checked
+    // here with the same parser before the atlas sees it.
+    stbtt_fontinfo info;
+    const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset) ||
+        stbtt_FindGlyphIndex(&info, 'A') == 0) {
+        problem = "is not a TrueType or OpenType font with Latin letters";
+        return {};
+    }
+    return data;
+}
+
+}  // namespace
+
+std::filesystem::path GuiContext::DefaultFontFile() {
+    static const char* const kPlaces[] = {
+        "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
+        "/usr/share/fonts/truetype/inter/Inter-SemiBold.ttf",
+        "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+    };
+    for (const char* place : kPlaces) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error))
+            return place;
+    }
+    return kPlaces[0];
+}
+
+GuiContext::GuiContext(Window& window, std::filesystem::path font_file)
+    : window_(window), font_file_(std::move(font_file)) {
+    std::string problem;
+    font_data_ = ReadFontFile(font_file_, problem);
+    if (font_data_.empty()) {
+        built_in_font_ = true;
+        LogWarning("gui: the font file " + font_file_.string() + " " + problem +
+                   "; using the built-in font");
+    }
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -70,8 +125,10 @@ void GuiContext::HandleEvent(const SDL_Event& event) {
 
 void GuiContext::UpdateScale() {
     const PixelSize window = window_.WindowSize();
-    const float shorter = static_cast<float>(std::max(1, std::min(window.width, window.height)));
-    ui_scale_ = std::clamp(shorter / 720.0f, 0.6f, 4.0f);
+    const float width = static_cast<float>(std::max(1, window.width));
+    const float height = static_cast<float>(std::max(1, window.height));
+    const float scale = height > width ? std::min(height / 1280.0f, width / 540.0f) : height / 720.0f;
+    ui_scale_ = std::clamp(scale, 0.6f, 4.0f);
     // Glyphs are rasterised at the drawable's density and drawn back at the
     // window's scale, so text stays sharp on high-DPI screens.
     const float density = std::max(1.0f, window_.PixelRatio());
@@ -79,17 +136,8 @@ void GuiContext::UpdateScale() {
     if (pixels == font_pixels_)
         return;
     font_pixels_ = pixels;
+    LoadFonts(pixels);
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    const float multiples[3] = {1.0f, 2.0f, 4.0f};
-    for (int i = 0; i < 3; ++i) {
-        ImFontConfig config;
-        config.SizePixels = pixels * multiples[i];
-        config.OversampleH = 1;
-        config.OversampleV = 1;
-        config.PixelSnapH = true;
-        fonts_[i] = io.Fonts->AddFontDefault(&config);
-    }
     io.FontGlobalScale = 1.0f / density;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -99,6 +147,51 @@ void GuiContext::UpdateScale() {
     style.WindowRounding = 6.0f;
     style.FrameRounding = 6.0f;
     style.ScaleAllSizes(ui_scale_);
+}
+
+void GuiContext::LoadFonts(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    const float multiples[3] = {1.0f, 2.0f, 4.0f};
+    auto add = [&](bool file) {
+        io.Fonts->Clear();
+        for (int i = 0; i < 3; ++i) {
+            ImFontConfig config;
+            config.SizePixels = pixels * multiples[i];
+            config.OversampleH = file ? 2 : 1;
+            config.OversampleV = 1;
+            config.PixelSnapH = !file;
+            // The bytes stay ours: the atlas only reads them.
+            config.FontDataOwnedByAtlas = false;
+            fonts_[i] = file ? io.Fonts->AddFontFromMemoryTTF(
+                                   font_data_.data(), static_cast<int>(font_data_.size()),
+                                   config.SizePixels, &config)
+                             : io.Fonts->AddFontDefault(&config);
+        }
+        return io.Fonts->Build();
+    };
+    if (!built_in_font_ && !add(true)) {
+        built_in_font_ = true;
+        LogWarning("gui: the font file " + font_file_.string() +
+                   " could not be rasterised; using the built-in font");
+    }
+    if (built_in_font_)
+        add(false);
+}
+
+float GuiContext::DotsPerInch() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_.Handle());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 &&
+        std::isfinite(diagonal) && diagonal > 0.0f) {
+        return diagonal;
+    }
+    const PixelSize window = window_.WindowSize();
+    return window.height > window.width ? 400.0f : 96.0f;
+}
+
+float GuiContext::MinTouchSize() const {
+    const float pixels = kMinTouchMillimetres / 25.4f * DotsPerInch();
+    return pixels / std::max(1.0f, window_.PixelRatio());
 }
 
 void GuiContext::BeginFrame() {
