@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -18,6 +19,41 @@
 
 namespace platform::gfx {
 namespace {
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+/// Whether `data` opens with an sfnt table directory (TrueType or OpenType)
+/// whose tables all lie inside the data and include those text needs. The font
+/// parser trusts the offsets it reads, so a cut or foreign file must stop here.
+bool HasSoundTableDirectory(const std::vector<unsigned char>& data) {
+    if (data.size() < 12)
+        return false;
+    const std::uint32_t version = BigEndian(data, 0, 4);
+    if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ && version != 0x74727565u)
+        return false;
+    const std::size_t tables = BigEndian(data, 4, 2);
+    if (tables == 0 || 12 + tables * 16 > data.size())
+        return false;
+    int needed = 0;
+    bool outlines = false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + i * 16;
+        const std::uint32_t tag = BigEndian(data, record, 4);
+        const std::uint64_t offset = BigEndian(data, record + 8, 4);
+        const std::uint64_t length = BigEndian(data, record + 12, 4);
+        if (offset + length > data.size())
+            return false;
+        for (const char* name : {"cmap", "head", "hhea", "hmtx", "maxp"})
+            needed += tag == BigEndian(std::vector<unsigned char>(name, name + 4), 0, 4) ? 1 : 0;
+        outlines = outlines || tag == 0x676C7966u /* glyf */ || tag == 0x43464620u /* CFF */;
+    }
+    return needed == 5 && outlines;
+}
 
 /// The bytes of `file` when it reads as a font that has Latin letters; empty
 /// otherwise, with `problem` saying why.
@@ -31,8 +67,12 @@ std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file, std::
                                     std::istreambuf_iterator<char>());
     // Dear ImGui asserts on font data it cannot parse, so the file is checked
     // here with the same parser before the atlas sees it.
+    if (!HasSoundTableDirectory(data)) {
+        problem = "is not a TrueType or OpenType font (its table directory is cut or foreign)";
+        return {};
+    }
     stbtt_fontinfo info;
-    const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset) ||
         stbtt_FindGlyphIndex(&info, 'A') == 0) {
         problem = "is not a TrueType or OpenType font with Latin letters";

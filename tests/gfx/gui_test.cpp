@@ -139,8 +139,16 @@ TEST(GuiFont, AMissingOrDamagedFontFileFallsBackToTheBuiltInFont) {
     const std::filesystem::path damaged = folder.path() / "damaged.otf";
     std::ofstream(damaged, std::ios::binary) << "OTTO this is not a font at all, only words";
     const std::filesystem::path missing = folder.path() / "missing.otf";
+    // The real font cut short: its table directory points past the end.
+    const std::filesystem::path cut = folder.path() / "cut.otf";
+    {
+        std::ifstream whole(GuiContext::DefaultFontFile(), std::ios::binary);
+        std::string head(4096, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(cut, std::ios::binary) << (whole ? head : std::string("OTTO"));
+    }
     Window window(gfx_test::SmallWindow(320, 240));
-    for (const std::filesystem::path& file : {missing, damaged}) {
+    for (const std::filesystem::path& file : {missing, damaged, cut}) {
         SCOPED_TRACE(file.string());
         CapturedLog log;
         GuiContext gui(window, file);
