@@ -16,15 +16,18 @@
 #include "game/camera_control.h"
 #include "game/car_steering.h"
 #include "game/changebody.h"
+#include "game/crash_effect.h"
 #include "game/crash_menu.h"
 #include "game/engine_sound.h"
 #include "game/error_line.h"
+#include "game/first_run_hint.h"
 #include "game/game_settings.h"
 #include "game/highscresteer.h"
 #include "game/music.h"
 #include "game/ima_dumb_car.h"
 #include "game/pausee.h"
 #include "game/real_time_track.h"
+#include "game/run_record.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/scoreball.h"
@@ -196,65 +199,142 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     push->rb = ball_body;
     push->power = 50.0f;
 
-    // [screens]
+    // [screens] The HUD keeps to the edges, clear of the road ahead: speed at the
+    // left, score in the middle, best at the right and the pause button in the
+    // corner in landscape; in portrait the best goes under the score.
     Handle<GameObject> hud = MakeUiObject("HUD", {});
-    AddText(hud, "SpeedLabel", "SPEED", UiRect::Centered(0.1f, 0.05f, 200, 24), 0.8f);
-    Handle<platform::gfx::UiText> speed_text =
-        AddText(hud, "SpeedText", "30.0", UiRect::Centered(0.1f, 0.1f, 220, 44), 1.8f);
-    AddText(hud, "ScoreLabel", "SCORE", UiRect::Centered(0.5f, 0.05f, 200, 24), 0.8f);
+    AddText(hud, "SpeedLabel", "SPEED",
+            {UiRect::Centered(0.1f, 0.05f, 200, 24), {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP - 640,
+                                                      SAFE_SIDE + 140, SAFE_TOP + 26 - 640}},
+            0.8f);
+    Handle<platform::gfx::UiText> speed_text = AddText(
+        hud, "SpeedText", "30.0",
+        {UiRect::Centered(0.1f, 0.1f, 220, 44),
+         {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP + 28 - 640, SAFE_SIDE + 140, SAFE_TOP + 78 - 640}},
+        1.8f);
+    AddText(hud, "ScoreLabel", "SCORE",
+            {UiRect::Centered(0.5f, 0.05f, 200, 24), PortraitBox(SAFE_TOP, 200, 26)}, 0.8f);
     Handle<platform::gfx::UiText> score_text =
-        AddText(hud, "ScoreText", "0", UiRect::Centered(0.5f, 0.11f, 240, 60), 2.6f);
-    AddText(hud, "BestLabel", "BEST", UiRect::Centered(0.78f, 0.05f, 160, 24), 0.8f);
+        AddText(hud, "ScoreText", "0",
+                {UiRect::Centered(0.5f, 0.11f, 240, 60), PortraitBox(SAFE_TOP + 28, 200, 64)}, 2.6f);
+    AddText(hud, "BestLabel", "BEST",
+            {UiRect::Centered(0.78f, 0.05f, 160, 24), PortraitBox(SAFE_TOP + 96, 200, 26)}, 0.8f);
     Handle<platform::gfx::UiText> best_text =
-        AddText(hud, "BestText", "0", UiRect::Centered(0.78f, 0.1f, 160, 44), 1.8f);
+        AddText(hud, "BestText", "0",
+                {UiRect::Centered(0.78f, 0.1f, 160, 44), PortraitBox(SAFE_TOP + 122, 200, 48)}, 1.8f);
 
     {
-        Handle<platform::gfx::UiText> error_text =
-            AddText(hud, "ErrorText", "", UiRect::Centered(0.5f, 0.96f, 1200, 24), 0.8f, 20);
+        Handle<platform::gfx::UiText> error_text = AddText(
+            hud, "ErrorText", "",
+            {UiRect::Centered(0.5f, 0.96f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
+            0.8f, 20);
         error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
+    }
+    {
+        // Above the car, below the road's horizon, for the first seconds of the
+        // first runs.
+        Handle<platform::gfx::UiText> hint_text =
+            AddText(hud, "SteerHint", "Hold left or right to steer",
+                    {UiRect::Centered(0.5f, 0.62f, 640, 44), PortraitRow(780, 60)}, 1.4f, 5);
+        hint_text->color = {1.0f, 0.95f, 0.7f, 1.0f};
+        GameObject::Create("SteerHint Keeper")->AddComponent<FirstRunHint>()->hint =
+            hint_text->GetGameObjectHandle();
     }
     Handle<GameObject> score_keeper = GameObject::Create("ScoreKeeper");
     Handle<highscresteer> keeper = score_keeper->AddComponent<highscresteer>();
     keeper->scoreball = ball->GetTransformHandle();
     keeper->highscore = best_text;
     keeper->scoretext = score_text;
+    Handle<RunRecord> record = score_keeper->AddComponent<RunRecord>();
 
     Handle<GameObject> pause_control = GameObject::Create("PauseControl");
     Handle<pausee> pause = pause_control->AddComponent<pausee>();
-    AddButton(hud, "PauseButton", "II", UiRect::Centered(0.95f, 0.07f, 64, 56), [pause] {
-        // After a crash the crash screen's buttons lead on; a pause menu would
-        // only open behind it.
-        if (!IMADumbCar::IsCrashed())
-            pause->pausegame();
-    });
+    AddButton(hud, "PauseButton", "II",
+              {UiRect::Centered(0.95f, 0.07f, 64, 56),
+               {1, 0.5f, 1, 0.5f, -SAFE_SIDE - TOUCH_ROW, SAFE_TOP - 640, -SAFE_SIDE,
+                SAFE_TOP + TOUCH_ROW - 640}},
+              [pause] {
+                  // After a crash the crash screen's buttons lead on; a pause menu
+                  // would only open behind it.
+                  if (!IMADumbCar::IsCrashed())
+                      pause->pausegame();
+              });
     Handle<GameObject> pause_menu = MakeUiObject("PauseMenu", {});
     // Time stands still behind the pause menu and the crash screen: fewer frames do.
     pause_menu->AddComponent<platform::gfx::FrameRateCap>();
-    AddPanel(pause_menu, "PausePanel", UiRect::Centered(0.5f, 0.5f, 420, 300), 10);
-    AddText(pause_menu, "PauseTitle", "Paused", UiRect::Centered(0.5f, 0.36f, 380, 50), 2.0f, 11);
+    AddPanel(pause_menu, "PausePanel",
+             {UiRect::Centered(0.5f, 0.5f, 420, 300), PortraitRow(400, 440, 16)}, 10);
+    AddText(pause_menu, "PauseTitle", "Paused",
+            {UiRect::Centered(0.5f, 0.36f, 380, 50), PortraitRow(440, 80, 40)}, 2.0f, 11);
     AddButton(
-        pause_menu, "ResumeButton", "Resume", UiRect::Centered(0.5f, 0.5f, 240, 50),
+        pause_menu, "ResumeButton", "Resume",
+        {UiRect::Centered(0.5f, 0.5f, 240, 50), PortraitRow(560, TOUCH_ROW, 72)},
         [pause] { pause->Resume(); }, 11);
     AddButton(
-        pause_menu, "MenuButton", "Menu", UiRect::Centered(0.5f, 0.6f, 240, 50),
+        pause_menu, "MenuButton", "Menu",
+        {UiRect::Centered(0.5f, 0.6f, 240, 50), PortraitRow(680, TOUCH_ROW, 72)},
         [pause] { pause->LoadMenu(); }, 11);
     pause_menu->SetActive(false);
     pause->PauseMenuUI = pause_menu;
 
+    // The crash screen: the effect (shake, sparks, fade) first, then the panel
+    // with the run's figures and the two ways on.
     Handle<GameObject> crash_screen = MakeUiObject("CrashScreen", {});
     Handle<crashmenu> crash = crash_screen->AddComponent<crashmenu>();
     crash_screen->AddComponent<platform::gfx::FrameRateCap>();
-    AddPanel(crash_screen, "CrashPanel", UiRect::Centered(0.5f, 0.5f, 460, 320), 12)->color = {
-        0.25f, 0.05f, 0.05f, 0.85f};
-    AddText(crash_screen, "CrashTitle", "Off the road!", UiRect::Centered(0.5f, 0.36f, 420, 50),
-            2.0f, 13);
+    Handle<CrashEffect> effect = crash_screen->AddComponent<CrashEffect>();
+    effect->sort_order = 11;
+    Handle<GameObject> details = MakeUiObject("CrashDetails", crash_screen);
+    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 760, 16)}, 12)
+        ->color = {0.25f, 0.05f, 0.05f, 0.88f};
+    AddText(details, "CrashTitle", "Off the road!",
+            {FromCentre(-190, 460, 50), PortraitRow(270, 70, 40)}, 2.0f, 13);
+    Handle<platform::gfx::UiText> banner =
+        AddText(details, "NewBest", "New best!", {FromCentre(-143, 300, 40), PortraitRow(345, 50, 40)},
+                1.5f, 13);
+    banner->color = {1.0f, 0.84f, 0.3f, 1.0f};
+    // The figures, two by two: a small label over each value.
+    const char* const kFigures[] = {"SCORE", "DISTANCE", "TIME", "TOP SPEED"};
+    Handle<platform::gfx::UiText> values[4];
+    for (int i = 0; i < 4; ++i) {
+        const float column = static_cast<float>(i % 2);
+        const float line = static_cast<float>(i / 2);
+        const float dx = (column - 0.5f) * 230.0f;
+        const float dy = -95.0f + line * 68.0f;
+        const float top = 420.0f + line * 110.0f;
+        const platform::gfx::UiRect wide_label{0.5f, 0.5f, 0.5f, 0.5f, dx - 105, dy - 12,
+                                               dx + 105, dy + 10};
+        const platform::gfx::UiRect wide_value{0.5f, 0.5f, 0.5f, 0.5f, dx - 105, dy + 10,
+                                               dx + 105, dy + 44};
+        const std::string name = kFigures[i];
+        AddText(details, name + " Label", name,
+                {wide_label, PortraitCell(top, 30, i % 2, 2, 48, 24)}, 0.75f, 13)
+            ->color = {1.0f, 0.8f, 0.75f, 1.0f};
+        values[i] = AddText(details, name + " Value", "0",
+                            {wide_value, PortraitCell(top + 30, 60, i % 2, 2, 48, 24)}, 1.6f, 13);
+    }
     AddButton(
-        crash_screen, "RetryButton", "Retry", UiRect::Centered(0.5f, 0.5f, 240, 50),
+        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(680, 120, 64)},
         [crash] { crash->Retry(); }, 13);
     AddButton(
-        crash_screen, "CrashMenuButton", "Menu", UiRect::Centered(0.5f, 0.6f, 240, 50),
-        [crash] { crash->BackToMenu(); }, 13);
+        details, "CrashMenuButton", "Menu", {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
+        [crash] { crash->BackToMenu(); }, 13)
+        ->color = {0.30f, 0.32f, 0.40f, 0.95f};
+    AddText(details, "RetryKeyHint", "Space or Return to retry",
+            {FromCentre(204, 300, 24), PortraitRow(940, 30, 40)}, 0.75f, 13)
+        ->color = {1.0f, 0.8f, 0.75f, 0.9f};
+    details->SetActive(false);
+    effect->details = details;
+    effect->new_best = banner->GetGameObjectHandle();
+    effect->score_value = values[0];
+    effect->distance_value = values[1];
+    effect->time_value = values[2];
+    effect->top_speed_value = values[3];
+    effect->score = keeper;
+    effect->record = record;
+    effect->camera = camera->GetTransformHandle();
+    effect->menu = crash;
 
     // [services]
     Handle<platform::gfx::AudioSource> song = AddSceneSound(Music());
@@ -267,6 +347,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     driver->Car = body;
     driver->TheSong = song;
     car->AddComponent<EngineSound>()->car = driver;
+    record->car = driver;
 
     GameObject::Create("EngineLinker")->AddComponent<vexaPLY::vPEngineLinker>();
 }

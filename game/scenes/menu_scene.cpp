@@ -34,95 +34,117 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     Handle<GameObject> canvas = MakeUiObject("Canvas", {});
     // The menu is buttons over a still view: no need for more frames than that.
     canvas->AddComponent<platform::gfx::FrameRateCap>();
-    AddText(canvas, "Title", "SEAMROAD", UiRect::Centered(0.5f, 0.14f, 700, 90), 3.2f);
+    AddText(canvas, "Title", "SEAMROAD",
+            {UiRect::Centered(0.5f, 0.14f, 700, 90), PortraitRow(SAFE_TOP, 100)}, 3.2f);
     AddText(canvas, "Tagline", "Keep the car on the road that builds itself.",
-            UiRect::Centered(0.5f, 0.23f, 700, 30), 1.0f);
-    AddText(canvas, "BestLabel", "BEST SCORE", UiRect::Centered(0.5f, 0.31f, 300, 28), 0.9f);
-    menu->highscore =
-        AddText(canvas, "HighScore", "0", UiRect::Centered(0.5f, 0.37f, 300, 50), 2.0f);
+            {UiRect::Centered(0.5f, 0.23f, 700, 30), PortraitRow(180, 50)}, 0.95f);
+    AddText(canvas, "BestLabel", "BEST SCORE",
+            {UiRect::Centered(0.5f, 0.31f, 300, 28), PortraitRow(250, 30)}, 0.9f);
+    menu->highscore = AddText(canvas, "HighScore", "0",
+                              {UiRect::Centered(0.5f, 0.37f, 300, 50), PortraitRow(282, 60)}, 2.0f);
 
     {
-        Handle<platform::gfx::UiText> error_text =
-            AddText(canvas, "ErrorText", "", UiRect::Centered(0.5f, 0.95f, 1200, 24), 0.8f, 20);
+        Handle<platform::gfx::UiText> error_text = AddText(
+            canvas, "ErrorText", "",
+            {UiRect::Centered(0.5f, 0.95f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
+            0.8f, 20);
         error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
-    AddButton(canvas, "PlayButton", "Play", UiRect::Centered(0.5f, 0.48f, 260, 56), [menu] {
+    // The main column: one row per button, in landscape at fixed heights of the
+    // screen, in portrait as thumb-high rows. The row after Support is kept free
+    // for one more button.
+    constexpr float kLandscapeRows[] = {0.48f, 0.57f, 0.65f, 0.72f, 0.79f, 0.86f};
+    constexpr float kLandscapeHeights[] = {56, 48, 44, 44, 44, 44};
+    auto row = [&](int index) {
+        return Place(UiRect::Centered(0.5f, kLandscapeRows[index], 260, kLandscapeHeights[index]),
+                     PortraitRow(372.0f + static_cast<float>(index) * 116.0f, TOUCH_ROW, 72));
+    };
+    AddButton(canvas, "PlayButton", "Play", row(0), [menu] {
         // One load at a time: a second press while loading changes nothing.
         if (menu->GetLoad() == nullptr)
             menu->PlayGame(std::string(GAME_SCENE));
     });
-    AddButton(canvas, "ShopButton", "Shop", UiRect::Centered(0.5f, 0.57f, 260, 48),
-              [menu] { menu->Shop(); });
-    AddButton(canvas, "UpdateInfoButton", "What's new", UiRect::Centered(0.5f, 0.65f, 260, 44),
-              [menu] { menu->OpenUpdateInfo(); });
-    AddButton(canvas, "SupportButton", "Support", UiRect::Centered(0.5f, 0.72f, 260, 44),
-              [menu] { menu->OpenSuport(); });
-    AddButton(canvas, "QuitButton", "Quit", UiRect::Centered(0.5f, 0.79f, 260, 44),
-              [menu] { menu->QuitGame(); });
+    AddButton(canvas, "ShopButton", "Shop", row(1), [menu] { menu->Shop(); });
+    AddButton(canvas, "UpdateInfoButton", "What's new", row(2), [menu] { menu->OpenUpdateInfo(); });
+    AddButton(canvas, "SupportButton", "Support", row(3), [menu] { menu->OpenSuport(); });
+    AddButton(canvas, "QuitButton", "Quit", row(5), [menu] { menu->QuitGame(); });
 
-    AddButton(canvas, "WatchAdButton", "Watch an ad", UiRect::Centered(0.12f, 0.70f, 200, 40),
-              [ads] { ads->Playadd(); });
-    AddButton(canvas, "BonusAdButton", "Bonus", UiRect::Centered(0.12f, 0.76f, 200, 40),
-              [ads] { ads->Clickadd(); });
-    AddButton(canvas, "ThanksButton", "Thanks!", UiRect::Centered(0.12f, 0.82f, 200, 40),
-              [ads] { ads->thx(); });
+    // The advertising buttons: a column at the left in landscape, a row under the
+    // main column in portrait.
+    auto ad = [](int index) {
+        return Place(UiRect::Centered(0.12f, 0.70f + 0.06f * static_cast<float>(index), 200, 40),
+                     PortraitCell(1068, TOUCH_ROW, index, 3));
+    };
+    AddButton(canvas, "WatchAdButton", "Watch an ad", ad(0), [ads] { ads->Playadd(); });
+    AddButton(canvas, "BonusAdButton", "Bonus", ad(1), [ads] { ads->Clickadd(); });
+    AddButton(canvas, "ThanksButton", "Thanks!", ad(2), [ads] { ads->thx(); });
 
     // Panels over the menu, hidden until their buttons open them. They take every
     // click inside them, so the menu's buttons do not show through.
     const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
     Handle<GameObject> update_info = MakeUiObject("UpdateInfo", {});
-    AddPanel(update_info, "UpdateInfoPanel", UiRect::Centered(0.5f, 0.5f, 620, 360), 10)->color =
-        kPanelColour;
-    AddText(update_info, "UpdateInfoTitle", "What's new", UiRect::Centered(0.5f, 0.32f, 560, 40),
-            1.6f, 11);
+    AddPanel(update_info, "UpdateInfoPanel",
+             {UiRect::Centered(0.5f, 0.5f, 620, 380), PortraitRow(330, 620, 16)}, 10)
+        ->color = kPanelColour;
+    AddText(update_info, "UpdateInfoTitle", "What's new",
+            {UiRect::Centered(0.5f, 0.31f, 560, 40), PortraitRow(370, 60, 40)}, 1.6f, 11);
     AddText(update_info, "UpdateInfoText",
-            "One seed: the same road every run. Learn it.\n"
-            "The score ball sets your speed.\n"
-            "Pause with Esc, steer with A/D or the arrows.",
-            UiRect::Centered(0.5f, 0.47f, 560, 120), 1.0f, 11);
+            "One seed: the same road every run.\n"
+            "Learn it. The score ball sets your speed.\n"
+            "Steer with A/D or the arrows,\n"
+            "or hold the screen's left or right half.\n"
+            "Pause with Esc.",
+            {UiRect::Centered(0.5f, 0.47f, 560, 150), PortraitRow(450, 280, 40)}, 1.0f, 11);
     AddButton(
-        update_info, "CloseUpdateInfo", "Close", UiRect::Centered(0.5f, 0.66f, 200, 44),
+        update_info, "CloseUpdateInfo", "Close",
+        {UiRect::Centered(0.5f, 0.67f, 200, 44), PortraitRow(800, TOUCH_ROW, 72)},
         [menu] { menu->CloseUpdateInfo(); }, 11);
     update_info->SetActive(false);
     menu->UpdateInfo = update_info;
 
     Handle<GameObject> support = MakeUiObject("Suport", {});
-    AddPanel(support, "SupportPanel", UiRect::Centered(0.5f, 0.5f, 620, 340), 10)->color =
-        kPanelColour;
-    AddText(support, "SupportTitle", "Support the maker", UiRect::Centered(0.5f, 0.34f, 560, 40),
-            1.6f, 11);
+    AddPanel(support, "SupportPanel",
+             {UiRect::Centered(0.5f, 0.5f, 620, 340), PortraitRow(350, 560, 16)}, 10)
+        ->color = kPanelColour;
+    AddText(support, "SupportTitle", "Support the maker",
+            {UiRect::Centered(0.5f, 0.34f, 560, 40), PortraitRow(390, 60, 40)}, 1.6f, 11);
     AddText(support, "SupportText", "Like the game? The maker's page has more.",
-            UiRect::Centered(0.5f, 0.45f, 560, 40), 1.0f, 11);
+            {UiRect::Centered(0.5f, 0.45f, 560, 40), PortraitRow(460, 60, 40)}, 0.95f, 11);
     AddButton(
-        support, "OpenSupportPage", "Open the support page", UiRect::Centered(0.5f, 0.55f, 320, 48),
+        support, "OpenSupportPage", "Open the support page",
+        {UiRect::Centered(0.5f, 0.55f, 320, 48), PortraitRow(560, TOUCH_ROW, 48)},
         [menu] { menu->OpenURLYouTube(); }, 11);
     AddButton(
-        support, "CloseSupport", "Close", UiRect::Centered(0.5f, 0.65f, 200, 44),
+        support, "CloseSupport", "Close",
+        {UiRect::Centered(0.5f, 0.65f, 200, 44), PortraitRow(776, TOUCH_ROW, 72)},
         [menu] { menu->closeSuport(); }, 11);
     support->SetActive(false);
     menu->Suport = support;
 
     Handle<GameObject> thanks = MakeUiObject("ThanksScreen", {});
-    AddPanel(thanks, "ThanksPanel", UiRect::Centered(0.5f, 0.5f, 520, 220), 10)->color =
-        kPanelColour;
-    AddText(thanks, "ThanksText", "Thank you for playing!", UiRect::Centered(0.5f, 0.45f, 480, 50),
-            1.6f, 11);
+    AddPanel(thanks, "ThanksPanel",
+             {UiRect::Centered(0.5f, 0.5f, 520, 220), PortraitRow(440, 400, 16)}, 10)
+        ->color = kPanelColour;
+    AddText(thanks, "ThanksText", "Thank you for playing!",
+            {UiRect::Centered(0.5f, 0.45f, 480, 50), PortraitRow(500, 80, 40)}, 1.6f, 11);
     AddButton(
-        thanks, "CloseThanks", "Close", UiRect::Centered(0.5f, 0.57f, 200, 44),
+        thanks, "CloseThanks", "Close",
+        {UiRect::Centered(0.5f, 0.57f, 200, 44), PortraitRow(680, TOUCH_ROW, 72)},
         [thanks] { thanks->SetActive(false); }, 11);
     thanks->SetActive(false);
     ads->ThanksScreen = thanks;
     menu->panels = {update_info, support, thanks};
-    BuildSettingsPanel(canvas, menu);
+    BuildSettingsPanel(canvas, menu, row(4));
     AddSceneSound(MenuMusic());
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});
     AddPanel(loading, "LoadingPanel", UiRect::FullScreen(), 20)->color = {0.03f, 0.04f, 0.08f,
                                                                           0.96f};
-    AddText(loading, "LoadingText", "Loading the road...", UiRect::Centered(0.5f, 0.45f, 500, 50),
-            1.6f, 21);
-    menu->slider = AddSlider(loading, "LoadingSlider", UiRect::Centered(0.5f, 0.55f, 520, 24), 21);
+    AddText(loading, "LoadingText", "Loading the road...",
+            {UiRect::Centered(0.5f, 0.45f, 500, 50), PortraitRow(540, 60, 40)}, 1.6f, 21);
+    menu->slider = AddSlider(loading, "LoadingSlider",
+                             {UiRect::Centered(0.5f, 0.55f, 520, 24), PortraitRow(640, 32, 48)}, 21);
     loading->SetActive(false);
     menu->loadingScreenOBJ = loading;
 }

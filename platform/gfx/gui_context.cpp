@@ -4,13 +4,108 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/log.h"
 
 namespace platform::gfx {
+namespace {
 
-GuiContext::GuiContext(Window& window) : window_(window) {
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+/// Whether `data` opens with an sfnt table directory (TrueType or OpenType)
+/// whose tables all lie inside the data and include those text needs. The font
+/// parser trusts the offsets it reads, so a cut or foreign file must stop here.
+bool HasSoundTableDirectory(const std::vector<unsigned char>& data) {
+    if (data.size() < 12)
+        return false;
+    const std::uint32_t version = BigEndian(data, 0, 4);
+    if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ && version != 0x74727565u)
+        return false;
+    const std::size_t tables = BigEndian(data, 4, 2);
+    if (tables == 0 || 12 + tables * 16 > data.size())
+        return false;
+    int needed = 0;
+    bool outlines = false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + i * 16;
+        const std::uint32_t tag = BigEndian(data, record, 4);
+        const std::uint64_t offset = BigEndian(data, record + 8, 4);
+        const std::uint64_t length = BigEndian(data, record + 12, 4);
+        if (offset + length > data.size())
+            return false;
+        for (const char* name : {"cmap", "head", "hhea", "hmtx", "maxp"})
+            needed += tag == BigEndian(std::vector<unsigned char>(name, name + 4), 0, 4) ? 1 : 0;
+        outlines = outlines || tag == 0x676C7966u /* glyf */ || tag == 0x43464620u /* CFF */;
+    }
+    return needed == 5 && outlines;
+}
+
+/// The bytes of `file` when it reads as a font that has Latin letters; empty
+/// otherwise, with `problem` saying why.
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file, std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot be opened";
+        return {};
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    // Dear ImGui asserts on font data it cannot parse, so the file is checked
+    // here with the same parser before the atlas sees it.
+    if (!HasSoundTableDirectory(data)) {
+        problem = "is not a TrueType or OpenType font (its table directory is cut or foreign)";
+        return {};
+    }
+    stbtt_fontinfo info;
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset) ||
+        stbtt_FindGlyphIndex(&info, 'A') == 0) {
+        problem = "is not a TrueType or OpenType font with Latin letters";
+        return {};
+    }
+    return data;
+}
+
+}  // namespace
+
+std::filesystem::path GuiContext::DefaultFontFile() {
+    static const char* const kPlaces[] = {
+        "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
+        "/usr/share/fonts/truetype/inter/Inter-SemiBold.ttf",
+        "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+    };
+    for (const char* place : kPlaces) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error))
+            return place;
+    }
+    return kPlaces[0];
+}
+
+GuiContext::GuiContext(Window& window, std::filesystem::path font_file)
+    : window_(window), font_file_(std::move(font_file)) {
+    std::string problem;
+    font_data_ = ReadFontFile(font_file_, problem);
+    if (font_data_.empty()) {
+        built_in_font_ = true;
+        LogWarning("gui: the font file " + font_file_.string() + " " + problem +
+                   "; using the built-in font");
+    }
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -70,8 +165,10 @@ void GuiContext::HandleEvent(const SDL_Event& event) {
 
 void GuiContext::UpdateScale() {
     const PixelSize window = window_.WindowSize();
-    const float shorter = static_cast<float>(std::max(1, std::min(window.width, window.height)));
-    ui_scale_ = std::clamp(shorter / 720.0f, 0.6f, 4.0f);
+    const float width = static_cast<float>(std::max(1, window.width));
+    const float height = static_cast<float>(std::max(1, window.height));
+    const float scale = height > width ? std::min(height / 1280.0f, width / 540.0f) : height / 720.0f;
+    ui_scale_ = std::clamp(scale, 0.6f, 4.0f);
     // Glyphs are rasterised at the drawable's density and drawn back at the
     // window's scale, so text stays sharp on high-DPI screens.
     const float density = std::max(1.0f, window_.PixelRatio());
@@ -79,17 +176,8 @@ void GuiContext::UpdateScale() {
     if (pixels == font_pixels_)
         return;
     font_pixels_ = pixels;
+    LoadFonts(pixels);
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    const float multiples[3] = {1.0f, 2.0f, 4.0f};
-    for (int i = 0; i < 3; ++i) {
-        ImFontConfig config;
-        config.SizePixels = pixels * multiples[i];
-        config.OversampleH = 1;
-        config.OversampleV = 1;
-        config.PixelSnapH = true;
-        fonts_[i] = io.Fonts->AddFontDefault(&config);
-    }
     io.FontGlobalScale = 1.0f / density;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -99,6 +187,51 @@ void GuiContext::UpdateScale() {
     style.WindowRounding = 6.0f;
     style.FrameRounding = 6.0f;
     style.ScaleAllSizes(ui_scale_);
+}
+
+void GuiContext::LoadFonts(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    const float multiples[3] = {1.0f, 2.0f, 4.0f};
+    auto add = [&](bool file) {
+        io.Fonts->Clear();
+        for (int i = 0; i < 3; ++i) {
+            ImFontConfig config;
+            config.SizePixels = pixels * multiples[i];
+            config.OversampleH = file ? 2 : 1;
+            config.OversampleV = 1;
+            config.PixelSnapH = !file;
+            // The bytes stay ours: the atlas only reads them.
+            config.FontDataOwnedByAtlas = false;
+            fonts_[i] = file ? io.Fonts->AddFontFromMemoryTTF(
+                                   font_data_.data(), static_cast<int>(font_data_.size()),
+                                   config.SizePixels, &config)
+                             : io.Fonts->AddFontDefault(&config);
+        }
+        return io.Fonts->Build();
+    };
+    if (!built_in_font_ && !add(true)) {
+        built_in_font_ = true;
+        LogWarning("gui: the font file " + font_file_.string() +
+                   " could not be rasterised; using the built-in font");
+    }
+    if (built_in_font_)
+        add(false);
+}
+
+float GuiContext::DotsPerInch() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_.Handle());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 &&
+        std::isfinite(diagonal) && diagonal > 0.0f) {
+        return diagonal;
+    }
+    const PixelSize window = window_.WindowSize();
+    return window.height > window.width ? 400.0f : 96.0f;
+}
+
+float GuiContext::MinTouchSize() const {
+    const float pixels = kMinTouchMillimetres / 25.4f * DotsPerInch();
+    return pixels / std::max(1.0f, window_.PixelRatio());
 }
 
 void GuiContext::BeginFrame() {

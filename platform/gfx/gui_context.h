@@ -1,12 +1,19 @@
 // The Dear ImGui side of the window: context, SDL2 and OpenGL3 backends, the
 // pointer, fonts that follow the display, and the frame bracket.
 //
+// Text is set in Inter (Debian's fonts-inter) when its file is there and reads
+// as a font; otherwise a warning names the file and Dear ImGui's built-in font
+// takes its place, so the UI never goes without text.
+//
 // Pointer input (mouse, and touches, which SDL also reports as mouse events)
 // comes from the window's event stream, so a click that a test pushes into
 // SDL's queue takes exactly the path a player's click takes.
 #pragma once
 
 #include <SDL.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "platform/gfx/window.h"
 
@@ -21,7 +28,16 @@ public:
     /// Font height in pixels at a UI scale of 1 (a 720-pixel-high screen).
     static constexpr float kBaseFontPixels = 18.0f;
 
-    explicit GuiContext(Window& window);
+    /// Physical size of the smallest control a thumb hits reliably, in millimetres.
+    static constexpr float kMinTouchMillimetres = 9.0f;
+
+    /// The UI font where the system installs it (the first of the known places
+    /// that exists; the first of them when none does, so a warning can name it).
+    static std::filesystem::path DefaultFontFile();
+
+    /// Sets text in `font_file` (TrueType or OpenType); a missing or unreadable
+    /// file logs a warning naming it and falls back to the built-in font.
+    explicit GuiContext(Window& window, std::filesystem::path font_file = DefaultFontFile());
     ~GuiContext();
     GuiContext(const GuiContext&) = delete;
     GuiContext& operator=(const GuiContext&) = delete;
@@ -36,9 +52,18 @@ public:
     void EndFrame();
     bool InFrame() const { return in_frame_; }
 
-    /// UI size factor: the shorter side of the window over 720 points, clamped to
-    /// 0.6..4, so the same screens fit a phone in either orientation and a desktop.
+    /// UI size factor, clamped to 0.6..4: in landscape the window's height over
+    /// 720 points; in portrait its height over 1280 points, but never more than
+    /// its width over 540, so a reference screen is 720 high in landscape and
+    /// 1280 high (540 to 720 wide) in portrait.
     float UiScale() const { return ui_scale_; }
+    /// Whether text is set in Dear ImGui's built-in font (the font file failed).
+    bool UsesBuiltInFont() const { return built_in_font_; }
+    /// The display's dots per inch where SDL tells them; otherwise a phone's 400
+    /// for a portrait window and a desktop's 96 for a landscape one.
+    float DotsPerInch() const;
+    /// kMinTouchMillimetres in UI coordinates (window points) on this display.
+    float MinTouchSize() const;
     /// The loaded font that draws text `ui_pixels` high (UI coordinates) most
     /// sharply: the base font and copies at 2 and 4 times its size.
     ImFont* FontFor(float ui_pixels) const;
@@ -63,8 +88,13 @@ public:
 
 private:
     void UpdateScale();
+    void LoadFonts(float pixels);
 
     Window& window_;
+    std::filesystem::path font_file_;
+    // The font file's bytes, read once; the atlas reads them on every rebuild.
+    std::vector<unsigned char> font_data_;
+    bool built_in_font_ = false;
     ImGuiContext* context_ = nullptr;
     float ui_scale_ = 1.0f;
     float font_pixels_ = 0.0f;

@@ -5,7 +5,7 @@
 namespace platform::gfx {
 
 void UiButton::DrawUi(const UiFrame& frame) {
-    const ScreenRect r = frame.Resolve(rect);
+    const ScreenRect r = frame.Place(*this);
     if (r.width <= 0.0f || r.height <= 0.0f)
         return;
     Color fill = color;

@@ -6,6 +6,10 @@
 
 namespace platform::gfx {
 
+ScreenRect UiFrame::Place(const UiElement& element) const {
+    return Resolve(element.RectFor(screen_width, screen_height));
+}
+
 std::vector<Handle<UiElement>> UiElementsInDrawOrder(const Engine& engine) {
     std::vector<Handle<UiElement>> elements = engine.FindComponents<UiElement>();
     std::erase_if(elements, [](const Handle<UiElement>& e) { return !e.Get()->IsEnabled(); });
@@ -22,7 +26,7 @@ const UiElement* PointerTargetAt(const std::vector<Handle<UiElement>>& elements,
         const UiElement* element = it->Get();
         if (element == nullptr || !element->IsActiveAndEnabled() || !element->TakesPointer())
             continue;
-        if (frame.Resolve(element->rect).Contains(x, y))
+        if (frame.Place(*element).Contains(x, y))
             return element;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 // takes every click inside it, and only the buttons drawn over it get theirs.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
@@ -40,6 +41,10 @@ struct UiFrame {
     ScreenRect Resolve(const UiRect& rect) const {
         return rect.Resolve(screen_width, screen_height, ui_scale);
     }
+    /// Whether the screen is taller than wide (a phone held upright).
+    bool IsPortrait() const { return screen_height > screen_width; }
+    /// Where `element` sits on this frame's screen (see UiElement::portrait_rect).
+    ScreenRect Place(const UiElement& element) const;
     /// Whether `element` may react to the pointer (hover, press, click) this frame.
     bool HasPointer(const UiElement& element) const { return pointer_target == &element; }
 };
@@ -47,6 +52,15 @@ struct UiFrame {
 class UiElement : public Component {
 public:
     UiRect rect;
+    /// Where the element sits on a screen taller than wide; `rect` when unset.
+    /// One scene then holds both a landscape and a portrait layout, and turning
+    /// the phone re-lays the screen in the next frame.
+    std::optional<UiRect> portrait_rect;
+
+    /// The rectangle for a screen of `screen_width` × `screen_height`.
+    const UiRect& RectFor(float screen_width, float screen_height) const {
+        return screen_height > screen_width && portrait_rect ? *portrait_rect : rect;
+    }
     /// Elements with a higher order draw later, over the others.
     int sort_order = 0;
 

@@ -7,7 +7,7 @@
 namespace platform::gfx {
 
 void UiPanel::DrawUi(const UiFrame& frame) {
-    const ScreenRect r = frame.Resolve(rect);
+    const ScreenRect r = frame.Place(*this);
     const float radius = std::isfinite(corner_radius) ? corner_radius * frame.ui_scale : 0.0f;
     ImGui::GetWindowDrawList()->AddRectFilled(
         ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ui_draw::Packed(color), radius);

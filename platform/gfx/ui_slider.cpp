@@ -16,7 +16,7 @@ float UiSlider::Fraction() const {
 }
 
 void UiSlider::DrawUi(const UiFrame& frame) {
-    const ScreenRect r = frame.Resolve(rect);
+    const ScreenRect r = frame.Place(*this);
     if (r.width <= 0.0f || r.height <= 0.0f)
         return;
     ImDrawList* list = ImGui::GetWindowDrawList();

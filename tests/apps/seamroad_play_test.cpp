@@ -152,7 +152,7 @@ TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
 TEST_F(SeamroadPlay, EscOnTheCrashScreenLeavesRetryToStartANewRun) {
     const nlohmann::json report = Play(
         {"--autopilot", "--steer-off-after", "2", "--seconds", "6", "--input",
-         Script(R"([{"t": 4.0, "key": "Escape"}, {"t": 4.5, "click": [640, 360]}])")});
+         Script(R"([{"t": 4.0, "key": "Escape"}, {"t": 4.5, "click": [640, 452]}])")});
     EXPECT_EQ(report["scene"], "Game");
     EXPECT_EQ(report["panels"], nlohmann::json::array());
     // The new run has driven about 1.4 s and is still on the road.

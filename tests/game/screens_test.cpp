@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/crash_effect.h"
+#include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/pausee.h"
 #include "game/scenes/game_scenes.h"
@@ -25,6 +27,7 @@
 #include "platform/gfx/ui_text.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "tests/game/game_test_support.h"
 #include "tests/gfx/gfx_test_support.h"
@@ -72,7 +75,8 @@ protected:
         Handle<platform::gfx::UiElement> element =
             object->GetComponent<platform::gfx::UiElement>();
         platform::gfx::GuiContext& gui = presentation_.GetGui();
-        return element->rect.Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
+        return element->RectFor(gui.ScreenWidth(), gui.ScreenHeight())
+            .Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
     }
 
     // A press and release at (x, y), as a mouse gives them or as SDL reports a
@@ -125,6 +129,23 @@ protected:
             Frames(1);
         }
         ASSERT_TRUE(Shown("CrashScreen"));
+    }
+    // Frames until the crash effect has brought up the panel.
+    void UntilCrashPanel() {
+        for (int frame = 0; frame < 120 && !Shown("CrashDetails"); ++frame)
+            Frames(1);
+        ASSERT_TRUE(Shown("CrashDetails"));
+        Frames(2);  // drawn and laid out, so its buttons take clicks
+    }
+    void PressKey(SDL_Scancode scancode, SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = scancode;
+            event.key.keysym.sym = key;
+            SDL_PushEvent(&event);
+        }
+        Frames(2);
     }
 
     game_test::ScratchFolder folder_;
@@ -213,7 +234,8 @@ TEST_F(PlayedScreens, TheMenuSaysTheRoadIsTheSameEveryRunAndEveryTextFitsItsPlac
         const ImVec2 extent = gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f,
                                                                text->GetText().c_str());
         const platform::gfx::ScreenRect place =
-            text->rect.Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
+            text->RectFor(gui.ScreenWidth(), gui.ScreenHeight())
+                .Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
         EXPECT_LE(extent.x, place.width) << text->GetGameObject().GetName() << ": " << text->GetText();
         EXPECT_LE(extent.y, place.height) << text->GetGameObject().GetName() << ": " << text->GetText();
     }
@@ -242,6 +264,10 @@ TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
     EXPECT_FALSE(Shown("PauseMenu"));
     EXPECT_FALSE(game::pausee::GameIsPaused);
     const std::uint64_t crashed_run = SceneId();
+    UntilCrashPanel();
+    PressEscape();
+    EXPECT_TRUE(Shown("CrashDetails")) << "Esc leaves the crash panel where it is";
+    EXPECT_EQ(SceneId(), crashed_run);
     ClickOn("RetryButton");
     Frames(2);
     EXPECT_EQ(SceneName(), game::GAME_SCENE);
@@ -344,6 +370,73 @@ TEST_F(PlayedScreens, TheSettingsPanelStoresAndAppliesTheVolumes) {
     PressEscape();
     EXPECT_FALSE(Shown("Settings"));
     game::StoreSoundSettings({});
+}
+
+// Time stands still after a crash; the effect runs on the unscaled clock: sparks
+// first, the picture darkening, then the panel with the run's figures.
+TEST_F(PlayedScreens, TheCrashEffectRunsOnUnscaledTimeAndEndsWithThePanel) {
+    Load(game::GAME_SCENE);
+    Crash();
+    ASSERT_EQ(world_.engine.GetTime().GetTimeScale(), 0.0f);
+    Handle<game::CrashEffect> effect =
+        GameObject::Find("CrashScreen")->GetComponent<game::CrashEffect>();
+    Frames(1);
+    EXPECT_FALSE(Shown("CrashDetails")) << "the panel waits for the effect";
+    EXPECT_GT(effect->LiveSparks(), 0u);
+    const float started = effect->Elapsed();
+    Frames(30);
+    EXPECT_NEAR(effect->Elapsed() - started, 0.5f, 1e-3f) << "30 unscaled frames of 1/60 s";
+    EXPECT_GT(effect->FadeAlpha(), 0.0f);
+    EXPECT_FALSE(effect->PanelShown());
+    UntilCrashPanel();
+    EXPECT_GE(effect->Elapsed(), game::CrashEffect::PANEL_AT);
+    EXPECT_EQ(effect->FadeAlpha(), game::CrashEffect::FADE_ALPHA);
+    EXPECT_EQ(effect->LiveSparks(), 0u);
+    EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 0.0f) << "the effect does not start time";
+    auto value = [](const std::string& name) {
+        return GameObject::Find(name)->GetComponent<platform::gfx::UiText>()->GetText();
+    };
+    EXPECT_EQ(value("SCORE Value"), value("ScoreText"));
+    EXPECT_NE(value("DISTANCE Value").find(" m"), std::string::npos);
+    EXPECT_NE(value("TIME Value"), "0.0 s");
+    const float top_speed = std::stof(value("TOP SPEED Value"));
+    EXPECT_GE(top_speed, 30.0f);
+    EXPECT_LT(top_speed, 40.0f) << "a little over 30 two seconds into a run";
+}
+
+TEST_F(PlayedScreens, NewBestIsShownOnlyWhenTheRunBeatTheStoredBest) {
+    const struct {
+        int stored_best;
+        bool banner;
+    } kCases[] = {{0, true}, {1000, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.stored_best);
+        game::Settings().SetInt(game::HIGHSCORE_KEY, c.stored_best);
+        game::triggerDriver::canJump = true;
+        world_.engine.GetTime().SetTimeScale(1.0f);  // as Retry leaves it
+        Load(game::GAME_SCENE);
+        Crash();
+        UntilCrashPanel();
+        EXPECT_EQ(Shown("NewBest"), c.banner);
+    }
+}
+
+TEST_F(PlayedScreens, ReturnOrSpaceOnTheCrashPanelRetries) {
+    for (auto [scancode, key] : {std::pair{SDL_SCANCODE_RETURN, SDLK_RETURN},
+                                 std::pair{SDL_SCANCODE_SPACE, SDLK_SPACE}}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        game::triggerDriver::canJump = true;
+        Load(game::GAME_SCENE);
+        Crash();
+        const std::uint64_t crashed_run = SceneId();
+        PressKey(scancode, key);
+        EXPECT_EQ(SceneId(), crashed_run) << "not before the panel is up";
+        UntilCrashPanel();
+        PressKey(scancode, key);
+        Frames(2);
+        EXPECT_NE(SceneId(), crashed_run);
+        EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+    }
 }
 
 }  // namespace

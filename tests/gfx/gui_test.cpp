@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "gfx_test_support.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -11,6 +15,8 @@
 #include "platform/gfx/ui_rect.h"
 #include "platform/gfx/ui_text.h"
 #include "platform/gfx/window.h"
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform::gfx {
 namespace {
@@ -123,6 +129,67 @@ TEST(UiPointerTarget, TheTopmostShownElementThatTakesThePointerGetsIt) {
     EXPECT_EQ(target_at(640, 360), below.Get()) << "a hidden panel takes nothing; text lets through";
     below->SetEnabled(false);
     EXPECT_EQ(target_at(640, 360), nullptr);
+}
+
+
+// A font file that is missing or not a font leaves the UI its built-in font and
+// a warning that names the file; text is still measured and drawn.
+TEST(GuiFont, AMissingOrDamagedFontFileFallsBackToTheBuiltInFont) {
+    test_support::TempDir folder("gui-font");
+    const std::filesystem::path damaged = folder.path() / "damaged.otf";
+    std::ofstream(damaged, std::ios::binary) << "OTTO this is not a font at all, only words";
+    const std::filesystem::path missing = folder.path() / "missing.otf";
+    // The real font cut short: its table directory points past the end.
+    const std::filesystem::path cut = folder.path() / "cut.otf";
+    {
+        std::ifstream whole(GuiContext::DefaultFontFile(), std::ios::binary);
+        std::string head(4096, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(cut, std::ios::binary) << (whole ? head : std::string("OTTO"));
+    }
+    Window window(gfx_test::SmallWindow(320, 240));
+    for (const std::filesystem::path& file : {missing, damaged, cut}) {
+        SCOPED_TRACE(file.string());
+        CapturedLog log;
+        GuiContext gui(window, file);
+        EXPECT_TRUE(gui.UsesBuiltInFont());
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, LogLevel::WARNING);
+        EXPECT_NE(entries[0].line.find(file.string()), std::string::npos) << entries[0].line;
+        const float size = gui.BaseFontSize();
+        EXPECT_GT(gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, "Retry").x, 0.0f);
+        gui.BeginFrame();
+        gui.EndFrame();
+    }
+}
+
+TEST(GuiFont, TheInstalledFontIsUsedWhenItIsThere) {
+    const std::filesystem::path file = GuiContext::DefaultFontFile();
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << file << " is not installed (scripts/bootstrap installs fonts-inter)";
+    Window window(gfx_test::SmallWindow(320, 240));
+    CapturedLog log;
+    GuiContext gui(window, file);
+    EXPECT_FALSE(gui.UsesBuiltInFont());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// The UI scale follows the window's height, and in portrait its width bounds it,
+// so one reference layout fits 16:9 landscape and 9:16 to 9:19.5 portrait.
+TEST(GuiFont, TheUiScaleFitsLandscapeAndPortraitScreens) {
+    const struct {
+        int width, height;
+        float scale;
+    } kCases[] = {{1280, 720, 1.0f}, {1920, 1080, 1.5f}, {1080, 1920, 1.5f}, {1080, 2340, 2340.0f / 1280.0f},
+                  {720, 2400, 720.0f / 540.0f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Window window(gfx_test::SmallWindow(c.width, c.height));
+        GuiContext gui(window);
+        EXPECT_FLOAT_EQ(gui.UiScale(), c.scale);
+        EXPECT_GT(gui.MinTouchSize(), 0.0f);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+// The game's screens laid out on a 16:9 desktop window and on 9:16 and 9:19.5
+// phones held upright: every element stays on the screen (in portrait inside the
+// safe margins), no two elements of one screen overlap, every text fits its box,
+// and every button is big enough for a thumb.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/crash_effect.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/ui_layout.h"
+#include "game/trigger_driver.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/ui_button.h"
+#include "platform/gfx/ui_element.h"
+#include "platform/gfx/ui_panel.h"
+#include "platform/gfx/ui_slider.h"
+#include "platform/gfx/ui_text.h"
+#include "platform/scene.h"
+#include "tests/game/game_test_support.h"
+#include "tests/gfx/gfx_test_support.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Handle;
+using platform::gfx::ScreenRect;
+using platform::gfx::UiElement;
+
+struct Screen {
+    int width, height;
+};
+constexpr Screen kScreens[] = {{1280, 720}, {1080, 1920}, {1080, 2340}};
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+std::string Describe(const ScreenRect& r) {
+    std::ostringstream out;
+    out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return out.str();
+}
+
+// The top object of `element`'s hierarchy: one screen (a menu, a panel over it,
+// the HUD, the pause menu, the crash screen).
+std::string RootName(const UiElement& element) {
+    const platform::Transform* transform = &element.GetGameObject().GetTransform();
+    while (transform->GetParent().IsLive())
+        transform = transform->GetParent().Get();
+    return transform->GetGameObject().GetName();
+}
+
+class ScreenLayout : public ::testing::TestWithParam<Screen> {
+protected:
+    ScreenLayout() {
+        world_.engine.GetTime().SetTimeScale(1.0f);
+        game::scenes::RegisterGameScenes(world_.engine.GetSceneManager());
+    }
+    ~ScreenLayout() override { game::triggerDriver::canJump = true; }
+
+    static platform::gfx::PresentationOptions Options() {
+        platform::gfx::PresentationOptions options;
+        options.window = gfx_test::SmallWindow(GetParam().width, GetParam().height);
+        options.audio = false;
+        return options;
+    }
+
+    // Checks every element of the running scene, shown or hidden, screen by screen.
+    void CheckScene(std::string_view scene) {
+        SCOPED_TRACE(std::string(scene));
+        world_.engine.GetSceneManager().LoadSceneNow(std::string(scene));
+        world_.engine.RunFrames(2, 1.0f / 60.0f);
+        platform::gfx::GuiContext& gui = presentation_.GetGui();
+        const float w = gui.ScreenWidth();
+        const float h = gui.ScreenHeight();
+        const bool portrait = h > w;
+        const float scale = gui.UiScale();
+        // Portrait margins in points; landscape keeps a few points clear.
+        const float side = portrait ? game::scenes::SAFE_SIDE * scale * 0.99f : 4.0f;
+        const float top = portrait ? game::scenes::SAFE_TOP * scale * 0.99f : 4.0f;
+        const float bottom = portrait ? game::scenes::SAFE_BOTTOM * scale * 0.99f : 4.0f;
+        const float touch = gui.MinTouchSize();
+
+        std::map<std::string, std::vector<std::pair<std::string, ScreenRect>>> screens;
+        for (const auto& element : world_.engine.FindComponents<UiElement>(true)) {
+            const std::string name = element->GetGameObject().GetName();
+            const ScreenRect r = element->RectFor(w, h).Resolve(w, h, scale);
+            SCOPED_TRACE(name + " " + Describe(r));
+            const auto* panel = dynamic_cast<const platform::gfx::UiPanel*>(element.Get());
+            const bool full_screen = r.width >= w && r.height >= h;
+            if (r.width > 0.0f && !full_screen) {
+                // A panel is a backdrop: it may reach half way into the margins.
+                const float share = panel ? 0.5f : 1.0f;
+                EXPECT_GE(r.x, side * share) << "leaves the screen at the left";
+                EXPECT_GE(r.y, top * share) << "leaves the screen at the top";
+                EXPECT_LE(r.x + r.width, w - side * share) << "leaves the screen at the right";
+                EXPECT_LE(r.y + r.height, h - bottom * share) << "leaves the screen at the bottom";
+            }
+            std::string text;
+            float font_size = 1.0f;
+            if (const auto* label = dynamic_cast<const platform::gfx::UiText*>(element.Get())) {
+                text = label->GetText();
+                font_size = label->font_size;
+            }
+            if (const auto* button = dynamic_cast<const platform::gfx::UiButton*>(element.Get())) {
+                text = button->label;
+                font_size = button->font_size;
+                EXPECT_GE(r.height, touch) << "too low for a thumb";
+                EXPECT_GE(r.width, touch) << "too narrow for a thumb";
+            }
+            if (!text.empty()) {
+                const float size = gui.BaseFontSize() * font_size;
+                const ImVec2 extent =
+                    gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+                EXPECT_LE(extent.x, r.width) << "\"" << text << "\" is cut off";
+                EXPECT_LE(extent.y, r.height) << "\"" << text << "\" is cut off";
+            }
+            if (panel == nullptr && dynamic_cast<const game::CrashEffect*>(element.Get()) == nullptr)
+                screens[RootName(*element)].emplace_back(name, r);
+        }
+        for (const auto& [screen, elements] : screens) {
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                for (std::size_t j = i + 1; j < elements.size(); ++j) {
+                    EXPECT_FALSE(Overlap(elements[i].second, elements[j].second))
+                        << screen << ": " << elements[i].first << " " << Describe(elements[i].second)
+                        << " and " << elements[j].first << " " << Describe(elements[j].second);
+                }
+            }
+        }
+    }
+
+    game_test::ScratchFolder folder_;
+    game_test::TestSettings settings_{folder_.path()};
+    game_test::EngineWithPhysics world_;
+    platform::gfx::Presentation presentation_{world_.engine, Options()};
+};
+
+TEST_P(ScreenLayout, EveryScreenFitsWithoutOverlapsOrCutOffText) {
+    for (std::string_view scene : {game::MENU_SCENE, game::SHOP_SCENE, game::GAME_SCENE})
+        CheckScene(scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& param_info) {
+                             return std::to_string(param_info.param.width) + "x" +
+                                    std::to_string(param_info.param.height);
+                         });
+
+}  // namespace
