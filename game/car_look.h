@@ -28,8 +28,8 @@ public:
     /// Angle of the front wheels at full steering, degrees.
     float max_wheel_angle = 26.0f;
     /// Most slope and bank shown against the horizon, degrees.
-    float max_pitch = 10.0f;
-    float max_roll = 15.0f;
+    float max_pitch = 15.0f;
+    float max_roll = 25.0f;
     /// Half the body's length and width, for the lift that keeps its corners clear.
     float half_length = 2.1f;
     float half_width = 1.0f;
