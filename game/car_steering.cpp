@@ -1,10 +1,9 @@
 #include "game/car_steering.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "game/screen_size.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/quaternion.h"
@@ -31,7 +30,7 @@ void CarSteering::Start() {
     yaw_degrees_ = YawOf(GetTransform().GetForward());
 }
 
-float CarSteering::ReadSteeringInput() {
+float CarSteering::ReadKeyboardSteering() {
     using platform::Key;
     const platform::Input& input = platform::Input::Current();
     float steer = 0.0f;
@@ -39,17 +38,16 @@ float CarSteering::ReadSteeringInput() {
         steer -= 1.0f;
     if (input.GetKey(Key::D) || input.GetKey(Key::RIGHT_ARROW))
         steer += 1.0f;
+    return steer;
+}
+
+float CarSteering::ReadAnalogueSteering() {
+    const platform::Input& input = platform::Input::Current();
+    float steer = 0.0f;
     // Touches: a finger on the left half steers left, on the right half right
-    // (touch positions are drawable pixels; without a window a 1280-wide screen).
+    // (touch positions are drawable pixels).
     if (input.GetTouchCount() > 0) {
-        float middle = 640.0f;
-        if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
-            int width = 0;
-            int height = 0;
-            SDL_GL_GetDrawableSize(window, &width, &height);
-            if (width > 0)
-                middle = static_cast<float>(width) * 0.5f;
-        }
+        const float middle = DrawableSize().x * 0.5f;
         for (const platform::Touch& touch : input.GetTouches())
             steer += touch.position.x < middle ? -1.0f : 1.0f;
     }
@@ -59,6 +57,10 @@ float CarSteering::ReadSteeringInput() {
             steer += stick;
     }
     return std::clamp(steer, -1.0f, 1.0f);
+}
+
+float CarSteering::ReadSteeringInput() {
+    return std::clamp(ReadKeyboardSteering() + ReadAnalogueSteering(), -1.0f, 1.0f);
 }
 
 const platform::GameObject* CarSteering::FindPieceBelow(platform::Vector3 position, float width,
@@ -95,6 +97,7 @@ void CarSteering::Update() {
     if (piece != nullptr)
         up = piece->GetTransform().GetUp();
 
+    const float yaw_before = yaw_degrees_;
     if (autopilot && piece != nullptr) {
         const platform::Transform& road = piece->GetTransform();
         const float road_yaw = YawOf(road.GetForward());
@@ -104,8 +107,16 @@ void CarSteering::Update() {
             correction = 50.0f;
         yaw_degrees_ = road_yaw + correction;
     } else if (!autopilot) {
-        yaw_degrees_ += ReadSteeringInput() * steer_rate * dt;
+        // Keys ease in and out over the ramp; touches and the stick act at once.
+        const float keys = ReadKeyboardSteering();
+        const float ramp_step = key_ramp_seconds > 0.0f ? dt / key_ramp_seconds : 1.0f;
+        key_steering_ += std::clamp(keys - key_steering_, -ramp_step, ramp_step);
+        yaw_degrees_ +=
+            std::clamp(key_steering_ + ReadAnalogueSteering(), -1.0f, 1.0f) * steer_rate * dt;
     }
+    steering_ = steer_rate > 0.0f
+                    ? std::clamp((yaw_degrees_ - yaw_before) / (steer_rate * dt), -1.0f, 1.0f)
+                    : 0.0f;
 
     platform::Vector3 forward =
         platform::Vector3::ProjectOnPlane(HorizontalDirection(yaw_degrees_), up);

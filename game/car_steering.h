@@ -6,7 +6,8 @@
 // and bank) and the car rides `ride_height` above that surface, so IMADumbCar's
 // velocity along the forward direction runs along the road and the car's hull never
 // scrapes the road's edges; past the road's edge nothing holds it. Turning happens
-// on scaled time: a paused or crashed game does not steer.
+// on scaled time: a paused or crashed game does not steer. Keys steer in over a
+// short ramp so a tap makes a small correction.
 #pragma once
 
 #include "platform/component.h"
@@ -38,9 +39,22 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Seconds the keys take to steer fully from straight (and back); touches and the
+    /// gamepad's stick act at once.
+    float key_ramp_seconds = 0.15f;
+
+    /// How hard the car turned in its last step, in [-1, 1] (negative left; 1 is
+    /// `steer_rate`), whether the player or the autopilot steered: what the front
+    /// wheels show.
+    float GetSteering() const { return steering_; }
+
     /// The steering input of this frame in [-1, 1] (negative left) from keys, touches
-    /// and the gamepad.
+    /// and the gamepad, before the keys' ramp.
     static float ReadSteeringInput();
+    /// The keys' part of it: -1, 0 or 1.
+    static float ReadKeyboardSteering();
+    /// The touches' and the stick's part, in [-1, 1].
+    static float ReadAnalogueSteering();
 
 private:
     /// The road piece whose block lies below `position`, or null.
@@ -49,6 +63,8 @@ private:
 
     float yaw_degrees_ = 0.0f;
     float driven_seconds_ = 0.0f;
+    float key_steering_ = 0.0f;
+    float steering_ = 0.0f;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 
 #include "framework/vp_engine_linker.h"
 #include "game/camera_control.h"
+#include "game/car_model.h"
 #include "game/car_steering.h"
 #include "game/changebody.h"
 #include "game/crash_effect.h"
@@ -25,14 +26,17 @@
 #include "game/highscresteer.h"
 #include "game/music.h"
 #include "game/ima_dumb_car.h"
+#include "game/low_poly_meshes.h"
 #include "game/pausee.h"
 #include "game/real_time_track.h"
 #include "game/run_record.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
+#include "game/score_ball_view.h"
 #include "game/scoreball.h"
 #include "game/shop_menu.h"
 #include "game/sound_effects.h"
+#include "game/speed_streaks.h"
 #include "game/trigger_driver.h"
 #include "game/world_backdrop.h"
 #include "game/world_look.h"
@@ -147,20 +151,24 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     body->freeze_rotation = {true, true, true};
     car->AddComponent<platform::BoxCollider>()->size = car_size;
 
-    Handle<GameObject> car_body = MakeChild("CarBody", car, {0.0f, 0.0f, 0.0f});
-    AddBoxLook(scene, *car_body, car_size, paint, "car body");
-    Handle<GameObject> cabin = MakeChild("Cabin", car, {0.0f, 0.75f, -0.3f});
-    AddBoxLook(scene, *cabin, {1.6f, 0.5f, 2.0f}, {0.12f, 0.14f, 0.18f, 1.0f}, "cabin");
+    Handle<CarSteering> steering = car->AddComponent<CarSteering>();
+    steering->autopilot = options.autopilot;
+    steering->steer_off_after = options.steer_off_after;
+    steering->road_width = ROAD_WIDTH;
+    steering->road_length = ROAD_LENGTH;
+    steering->road_height = ROAD_HEIGHT;
+    steering->ride_height = kRideHeight;
+
+    const CarModel model = BuildCarModel(scene, car, paint, kRideHeight);
     // The sport body the car shows once changebody has run (kept as scene data).
     Handle<GameObject> sport_body = GameObject::CreateTemplate("SportBody");
     {
-        Handle<platform::Mesh> mesh =
-            platform::gfx::CreateBoxMesh({2.0f, 0.8f, 4.4f}, "sport body");
+        Handle<platform::Mesh> mesh = CreateCarBodyMesh(CarBodyShape::SPORT);
         scene.AdoptMesh(mesh);
         sport_body->AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
     }
     Handle<changebody> swap = car->AddComponent<changebody>();
-    swap->initialObject = car_body;
+    swap->initialObject = model.body;
     swap->swapObject = sport_body;
 
     // The volume just below the car's floor: in contact while the car is on the road.
@@ -170,19 +178,15 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     volume->size = {1.6f, 1.0f, 3.6f};
     trigger_volume->AddComponent<triggerDriver>();
 
-    Handle<CarSteering> steering = car->AddComponent<CarSteering>();
-    steering->autopilot = options.autopilot;
-    steering->steer_off_after = options.steer_off_after;
-    steering->road_width = ROAD_WIDTH;
-    steering->road_length = ROAD_LENGTH;
-    steering->road_height = ROAD_HEIGHT;
-    steering->ride_height = kRideHeight;
-
-    Handle<GameObject> camera = MakeChild("Main Camera", car, {0.0f, 4.5f, -12.0f});
+    // The camera chases the car from behind on a spring of its own, in the world's
+    // axes rather than the car's, so the road's bank never turns the horizon over.
+    Handle<GameObject> camera = GameObject::Create("Main Camera");
     camera->SetTag(platform::gfx::Camera::kMainCameraTag);
+    camera->GetTransform().SetPosition({0.0f, kRoadTop + 5.0f, kCarStartZ - 11.0f});
     camera->AddComponent<platform::gfx::Camera>()->far_clip_plane = 1500.0f;
-    camera->AddComponent<CameraControl>();
-    camera->AddComponent<CameraSpring>();
+    Handle<ChaseCamera> chase = camera->AddComponent<ChaseCamera>();
+    chase->target = car->GetTransformHandle();
+    MakeUiObject("SpeedStreaks", {})->AddComponent<SpeedStreaks>()->camera = chase;
 
     // [score] The ball floats free of gravity: one push, then a steady climb of one
     // unit per second (power × fixed step ÷ mass), so the score rises one a second.
@@ -194,10 +198,23 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     ball_body->linear_damping = 0.0f;
     ball_body->angular_damping = 0.0f;
     ball->AddComponent<platform::SphereCollider>()->radius = 1.0f;
-    AddBoxLook(scene, *ball, {2.0f, 2.0f, 2.0f}, paint, "score ball");
     Handle<scoreball> push = ball->AddComponent<scoreball>();
     push->rb = ball_body;
     push->power = 50.0f;
+    // What the player sees of it: a ball in the same paint beside the road ahead.
+    {
+        Handle<GameObject> shown = GameObject::Create("ScoreBallLook");
+        shown->GetTransform().SetPosition({-9.0f, kRoadTop + 2.0f, kCarStartZ + 30.0f});
+        Handle<platform::Mesh> mesh = CreateSphereMesh(1.4f, 8, 14, "score ball");
+        scene.AdoptMesh(mesh);
+        shown->AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+        platform::Material material = platform::Material::FromShaderName("Standard");
+        material.color = paint;
+        shown->AddComponent<platform::MeshRenderer>()->materials = {material};
+        Handle<ScoreBallView> view = shown->AddComponent<ScoreBallView>();
+        view->scoreball = ball->GetTransformHandle();
+        view->car = car->GetTransformHandle();
+    }
 
     // [screens] The HUD keeps to the edges, clear of the road ahead: speed at the
     // left, score in the middle, best at the right and the pause button in the

@@ -175,8 +175,9 @@ TEST(SeamroadProgramTest, HeadlessRunsReportTheCrashAndTheNextStartShowsTheBest)
     EXPECT_EQ(run["menu_best_score"].get<int>(), 0);
     // The road kept in front of the car (ten pieces), less at most one frame's drive.
     EXPECT_GE(run["min_road_ahead"].get<double>(), 450.0);
-    // Seven meshes per live piece (the block and its six faces) and a few of the scene.
-    EXPECT_LE(run["live_engine_meshes"].get<int>(), 7 * run["live_pieces_end"].get<int>() + 16);
+    // Seven meshes per live piece (the block and its six faces) and the scene's own,
+    // made once (car, ball, scenery kinds, ground and hills: about twenty).
+    EXPECT_LE(run["live_engine_meshes"].get<int>(), 7 * run["live_pieces_end"].get<int>() + 32);
     EXPECT_GT(run["live_pieces_end"].get<int>(), 0);
     EXPECT_EQ(run["plugin_random_generators"].get<int>(), 0);
     EXPECT_EQ(run["plugin_noise_generators"].get<int>(), 0);

@@ -1,0 +1,58 @@
+#include "game/car_lights.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/day_cycle.h"
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+
+namespace game {
+
+namespace {
+
+void Paint(const platform::Handle<platform::GameObject>& lamps, platform::Color colour, bool on) {
+    if (!lamps.IsLive())
+        return;
+    const platform::Handle<platform::MeshRenderer> renderer =
+        lamps->GetComponent<platform::MeshRenderer>();
+    if (!renderer.IsLive())
+        return;
+    platform::Material material =
+        platform::Material::FromShaderName(on ? "Unlit/Color" : "Standard");
+    // Off: the same glass, dimmed, so the lamps still read as lamps by day.
+    material.color = on ? colour
+                        : platform::Color{colour.r * 0.55f, colour.g * 0.55f, colour.b * 0.55f,
+                                          1.0f};
+    const std::size_t count = std::max<std::size_t>(1, renderer->materials.size());
+    renderer->materials = std::vector<platform::Material>(count, material);
+}
+
+}  // namespace
+
+void CarLights::RemapReferences(const platform::CloneMap& map) {
+    head_lights = map.Map(head_lights);
+    tail_lights = map.Map(tail_lights);
+    road_glow = map.Map(road_glow);
+}
+
+void CarLights::Start() {
+    on_ = DayLightAt(RunOdometer::Distance()).night > night_threshold;
+    Switch(on_);
+}
+
+void CarLights::LateUpdate() {
+    const bool night = DayLightAt(RunOdometer::Distance()).night > night_threshold;
+    if (night != on_)
+        Switch(night);
+}
+
+void CarLights::Switch(bool on) {
+    on_ = on;
+    Paint(head_lights, head_colour, on);
+    Paint(tail_lights, tail_colour, on);
+    if (road_glow.IsLive())
+        road_glow->SetActive(on);
+}
+
+}  // namespace game

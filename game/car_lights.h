@@ -1,0 +1,39 @@
+// CarLights: the car's head lights and tail lights, switched on when night falls
+// over the run (DayLightAt of RunOdometer's distance shows more than half night)
+// and off by day. Lit, they are drawn unlit in their bright colours, so they
+// shine whatever the sun does; off, they are plain lit glass. The optional
+// `road_glow` (a faint patch on the road ahead) is shown only while they shine.
+#pragma once
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+
+namespace game {
+
+class CarLights final : public platform::CloneableComponent<CarLights> {
+public:
+    /// Objects whose MeshRenderer draws the lamps.
+    platform::Handle<platform::GameObject> head_lights;
+    platform::Handle<platform::GameObject> tail_lights;
+    /// Shown while the lights are on; none: no patch.
+    platform::Handle<platform::GameObject> road_glow;
+    platform::Color head_colour{1.0f, 0.96f, 0.82f, 1.0f};
+    platform::Color tail_colour{1.0f, 0.12f, 0.08f, 1.0f};
+    /// The night share above which the lights are on.
+    float night_threshold = 0.5f;
+
+    void Start() override;
+    void LateUpdate() override;
+    void RemapReferences(const platform::CloneMap& map) override;
+
+    bool AreOn() const { return on_; }
+    /// Switches the lamps' look (what LateUpdate does when the night share crosses
+    /// the threshold).
+    void Switch(bool on);
+
+private:
+    bool on_ = false;
+};
+
+}  // namespace game
