@@ -23,6 +23,7 @@
 #include "game/ima_dumb_car.h"
 #include "game/pausee.h"
 #include "game/real_time_track.h"
+#include "game/roadside_scenery.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/scoreball.h"
@@ -100,6 +101,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         piece_template->AddComponent<platform::MeshRenderer>()->materials =
             std::vector<platform::Material>(6, road);
     }
+    piece_template->AddComponent<RoadsideScenery>()->look = CreateSceneryLook(scene);
     Pavix::CreateTrackController(piece_template);
     Handle<GameObject> track = GameObject::Create("Track");
     track->AddComponent<RealTimeTrack>()->seed = options.seed;
