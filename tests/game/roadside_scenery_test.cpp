@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/day_cycle.h"
 #include "game/ima_dumb_car.h"
 #include "game/roadside_scenery.h"
 #include "game/scenes/game_scenes.h"
@@ -221,6 +222,39 @@ TEST(RoadsideSceneryInTheGame, TheSceneryNeverTouchesTheTriggerVolume) {
     }
     EXPECT_EQ(frames, 8 * 30) << "the autopilot crashed";
     EXPECT_GT(copies_seen, 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every piece's lamps show the unlit glow, and how many pieces have lamps.
+std::pair<bool, int> LampsGlow(SceneryRun& run) {
+    bool all = true;
+    int with_lamps = 0;
+    for (const auto& [point_z, scenery] : run.PiecesAlongTheRoad()) {
+        for (const Handle<GameObject>& part : scenery->GetParts()) {
+            if (part->GetName() != "Scenery lamps")
+                continue;
+            ++with_lamps;
+            const auto lamps = part->GetComponent<platform::gfx::InstancedMeshRenderer>();
+            all = all && !lamps->materials.front().GetShader().IsLit();
+        }
+    }
+    return {all, with_lamps};
+}
+
+TEST(RoadsideSceneryInTheGame, LampsGlowAtNightOnly) {
+    SceneryRun run(666);
+    run.Engine().RunFrame(1.0f / 60.0f);
+    run.Engine().RunFrame(1.0f / 60.0f);
+    const auto [glow_by_day, pieces_with_lamps] = LampsGlow(run);
+    ASSERT_GT(pieces_with_lamps, 0);
+    EXPECT_FALSE(glow_by_day);
+    // The middle of the night.
+    game::RunOdometer::Add(0.62 * game::DAY_LENGTH);
+    run.Engine().RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(LampsGlow(run).first);
 }
 
 }  // namespace
