@@ -66,7 +66,8 @@ std::vector<ScenerySpot> PlaceRoadsideScenery(std::uint64_t seed, float point_z,
                                     std::to_string(SceneryLayout::MOST_SPOTS_PER_SIDE));
     const Vector3 size = layout.road_size;
     if (!PositiveFinite(size.x) || !PositiveFinite(size.y) || !PositiveFinite(size.z))
-        throw std::invalid_argument("PlaceRoadsideScenery: the road size must be finite and positive");
+        throw std::invalid_argument(
+            "PlaceRoadsideScenery: the road size must be finite and positive");
     std::mt19937_64 random(PieceSeed(seed, point_z));
     std::vector<ScenerySpot> spots;
     spots.reserve(static_cast<std::size_t>(layout.spots_per_side) * 2);
@@ -243,8 +244,10 @@ platform::Material Paint(const char* shader, Color color) {
 std::shared_ptr<const SceneryLook> CreateSceneryLook(platform::Scene& scene) {
     auto look = std::make_shared<SceneryLook>(SceneryLook{
         {PoleMesh(scene), LampMesh(scene), RockMesh(scene), TrunkMesh(scene), CrownMesh(scene)},
-        {Paint("Standard", {0.55f, 0.57f, 0.60f, 1.0f}), Paint("Standard", {0.95f, 0.92f, 0.80f, 1.0f}),
-         Paint("Standard", {0.50f, 0.45f, 0.40f, 1.0f}), Paint("Standard", {0.42f, 0.29f, 0.18f, 1.0f}),
+        {Paint("Standard", {0.55f, 0.57f, 0.60f, 1.0f}),
+         Paint("Standard", {0.95f, 0.92f, 0.80f, 1.0f}),
+         Paint("Standard", {0.50f, 0.45f, 0.40f, 1.0f}),
+         Paint("Standard", {0.42f, 0.29f, 0.18f, 1.0f}),
          Paint("Standard", {0.22f, 0.48f, 0.24f, 1.0f})},
         Paint("Unlit/Color", {1.0f, 0.88f, 0.55f, 1.0f})});
     return look;
@@ -262,27 +265,30 @@ void AddSpotParts(const ScenerySpot& spot, float road_height,
     const float s = spot.shade;
     const Color stone{0.85f + 0.3f * s, 0.85f + 0.28f * s, 0.85f + 0.25f * s, 1.0f};
     switch (spot.kind) {
-    case SceneryKind::LAMP_POST:
-        add(SceneryPart::POLE, at, Color::White());
-        add(SceneryPart::LAMP, at, Color::White());
-        break;
-    case SceneryKind::TREE:
-        // A fir on a rock islet whose top is just below the road's top.
-        add(SceneryPart::ROCK,
-            at * Matrix4x4::TRS({0.0f, -0.95f, 0.0f}, Quaternion::Identity(), {1.7f, 0.8f, 1.7f}),
-            stone);
-        add(SceneryPart::TRUNK, at * Matrix4x4::TRS({0.0f, -0.2f, 0.0f}, Quaternion::Identity(), Vector3::One()),
-            Color::White());
-        add(SceneryPart::CROWN, at * Matrix4x4::TRS({0.0f, -0.2f, 0.0f}, Quaternion::Identity(), Vector3::One()),
-            {1.15f - 0.3f * s, 0.9f + 0.2f * s, 0.85f + 0.1f * s, 1.0f});
-        break;
-    case SceneryKind::ROCK:
-        // A pillar that rises from below the road's bottom to a little above its top.
-        add(SceneryPart::ROCK,
-            at * Matrix4x4::TRS({0.0f, -road_height, 0.0f}, Quaternion::Identity(),
-                                {1.8f, road_height + 1.5f, 1.8f}),
-            stone);
-        break;
+        case SceneryKind::LAMP_POST:
+            add(SceneryPart::POLE, at, Color::White());
+            add(SceneryPart::LAMP, at, Color::White());
+            break;
+        case SceneryKind::TREE:
+            // A fir on a rock islet whose top is just below the road's top.
+            add(SceneryPart::ROCK,
+                at * Matrix4x4::TRS({0.0f, -0.95f, 0.0f}, Quaternion::Identity(),
+                                    {1.7f, 0.8f, 1.7f}),
+                stone);
+            add(SceneryPart::TRUNK,
+                at * Matrix4x4::TRS({0.0f, -0.2f, 0.0f}, Quaternion::Identity(), Vector3::One()),
+                Color::White());
+            add(SceneryPart::CROWN,
+                at * Matrix4x4::TRS({0.0f, -0.2f, 0.0f}, Quaternion::Identity(), Vector3::One()),
+                {1.15f - 0.3f * s, 0.9f + 0.2f * s, 0.85f + 0.1f * s, 1.0f});
+            break;
+        case SceneryKind::ROCK:
+            // A pillar that rises from below the road's bottom to a little above its top.
+            add(SceneryPart::ROCK,
+                at * Matrix4x4::TRS({0.0f, -road_height, 0.0f}, Quaternion::Identity(),
+                                    {1.8f, road_height + 1.5f, 1.8f}),
+                stone);
+            break;
     }
 }
 
@@ -298,9 +304,8 @@ void RoadsideScenery::Start() {
     std::array<std::vector<Instance>, SCENERY_PART_COUNT> placements;
     for (const ScenerySpot& spot : PlaceRoadsideScenery(editor->seed, editor->point.z, layout))
         AddSpotParts(spot, layout.road_size.y, placements);
-    static const char* const kNames[SCENERY_PART_COUNT] = {"Scenery poles", "Scenery lamps",
-                                                           "Scenery rocks", "Scenery trunks",
-                                                           "Scenery crowns"};
+    static const char* const kNames[SCENERY_PART_COUNT] = {
+        "Scenery poles", "Scenery lamps", "Scenery rocks", "Scenery trunks", "Scenery crowns"};
     for (std::size_t p = 0; p < SCENERY_PART_COUNT; ++p) {
         if (placements[p].empty())
             continue;

@@ -185,7 +185,8 @@ const void* ByteOffset(std::size_t bytes) {
 // [frame]
 
 InstancedPass::InstancedPass(GlFlavour flavour) {
-    programs_.push_back(std::make_unique<Program>("Instanced/Standard", kInstancedLitVertex, flavour));
+    programs_.push_back(
+        std::make_unique<Program>("Instanced/Standard", kInstancedLitVertex, flavour));
     programs_.push_back(
         std::make_unique<Program>("Instanced/Unlit", kInstancedUnlitVertex, flavour));
     glGenBuffers(1, &instance_buffer_);
@@ -224,7 +225,8 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
                 ++stats_.instances_culled;
                 continue;
             }
-            const auto index = static_cast<std::uint32_t>(instance_data_.size() / kFloatsPerInstance);
+            const auto index =
+                static_cast<std::uint32_t>(instance_data_.size() / kFloatsPerInstance);
             AppendInstance(instance_data_, model, instance.tint);
             for (std::size_t k = 0; k < drawn; ++k) {
                 if (gpu.sub_meshes[k].index_count == 0)
@@ -277,10 +279,10 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
             glUseProgram(program->program.Id());
             ++stats_.program_switches;
             glUniformMatrix4fv(program->view_projection, 1, GL_FALSE, frame.view_projection.Data());
-            glUniform3f(program->camera_position, frame.camera_position.x,
-                        frame.camera_position.y, frame.camera_position.z);
-            glUniform3f(program->light_direction, frame.light_direction.x,
-                        frame.light_direction.y, frame.light_direction.z);
+            glUniform3f(program->camera_position, frame.camera_position.x, frame.camera_position.y,
+                        frame.camera_position.z);
+            glUniform3f(program->light_direction, frame.light_direction.x, frame.light_direction.y,
+                        frame.light_direction.z);
             glUniform3f(program->light_colour, frame.light_color.r, frame.light_color.g,
                         frame.light_color.b);
             const Color a = settings.ambient_color, f = settings.fog_color;
@@ -314,17 +316,16 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
         }
         const GpuMesh::SubMesh& sub = run.mesh->sub_meshes[run.sub_mesh];
         const auto copies = static_cast<GLsizei>(end - first);
-        glDrawElementsInstanced(
-            GL_TRIANGLES, sub.index_count, GL_UNSIGNED_INT,
-            ByteOffset(sub.first_index * sizeof(std::uint32_t)), copies);
+        glDrawElementsInstanced(GL_TRIANGLES, sub.index_count, GL_UNSIGNED_INT,
+                                ByteOffset(sub.first_index * sizeof(std::uint32_t)), copies);
         for (GLuint a = 0; a < kInstanceAttributes; ++a) {
             glVertexAttribDivisor(kFirstInstanceAttribute + a, 0);
             glDisableVertexAttribArray(kFirstInstanceAttribute + a);
         }
         ++stats_.draw_calls;
         stats_.instances_drawn += copies;
-        stats_.triangles += static_cast<std::uint64_t>(sub.index_count / 3) *
-                            static_cast<std::uint64_t>(copies);
+        stats_.triangles +=
+            static_cast<std::uint64_t>(sub.index_count / 3) * static_cast<std::uint64_t>(copies);
         first = end;
     }
     glBindVertexArray(0);

@@ -40,10 +40,10 @@ struct InstancedFrame {
 
 /// What the last Draw drew.
 struct InstancedStats {
-    int draw_calls = 0;         // glDrawElementsInstanced calls
-    int objects_drawn = 0;      // components with at least one copy drawn
-    int instances_drawn = 0;    // copies drawn, counted once per sub-mesh
-    int instances_culled = 0;   // copies outside the view
+    int draw_calls = 0;        // glDrawElementsInstanced calls
+    int objects_drawn = 0;     // components with at least one copy drawn
+    int instances_drawn = 0;   // copies drawn, counted once per sub-mesh
+    int instances_culled = 0;  // copies outside the view
     int program_switches = 0;
     std::uint64_t triangles = 0;
 };
@@ -72,7 +72,7 @@ private:
         const Material* material;
         const GpuMesh* mesh;
         std::uint32_t sub_mesh;
-        std::uint32_t program;  // into programs_, with kNoFog added for a program without fog
+        std::uint32_t program;   // into programs_, with kNoFog added for a program without fog
         std::uint32_t instance;  // into instance_data_, in units of one copy
     };
 

@@ -1,6 +1,8 @@
 // The scenery beside the road: where it stands follows from the seed and each
 // piece's sample position alone, it goes with its piece, and it never comes
 // near the car's trigger volume.
+#include "game/roadside_scenery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +15,12 @@
 
 #include "game/day_cycle.h"
 #include "game/ima_dumb_car.h"
-#include "game/roadside_scenery.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/ad_service.h"
 #include "platform/collider.h"
-#include "platform/physics/box_collider.h"
 #include "platform/game_object.h"
 #include "platform/mesh_filter.h"
+#include "platform/physics/box_collider.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "tests/game/game_test_support.h"
@@ -50,8 +51,9 @@ TEST(RoadsideSceneryPlacement, SpotsStandBesideThePieceOnBothSides) {
             EXPECT_GT(std::abs(spot.foot.x), c.road_size.x * 0.5f) << "on the road";
             EXPECT_FLOAT_EQ(spot.foot.y, c.road_size.y * 0.5f);
             // Clear of the piece's ends, which the weld and the cut move.
-            EXPECT_LT(std::abs(spot.foot.z), c.road_size.z * 0.5f - 0.2f * c.road_size.z /
-                                                                       static_cast<float>(c.spots_per_side));
+            EXPECT_LT(
+                std::abs(spot.foot.z),
+                c.road_size.z * 0.5f - 0.2f * c.road_size.z / static_cast<float>(c.spots_per_side));
             left += spot.foot.x < 0.0f ? 1 : 0;
         }
         EXPECT_EQ(left, c.spots_per_side);
@@ -214,8 +216,8 @@ TEST(RoadsideSceneryInTheGame, TheSceneryNeverTouchesTheTriggerVolume) {
                      part->GetComponent<platform::gfx::InstancedMeshRenderer>()->instances) {
                     ++copies_seen;
                     ASSERT_FALSE(Overlap(WorldBox(object * instance.placement, mesh), trigger))
-                        << part->GetName() << " of the piece at " << point_z << " after "
-                        << frames << " frames";
+                        << part->GetName() << " of the piece at " << point_z << " after " << frames
+                        << " frames";
                 }
             }
         }
