@@ -30,6 +30,7 @@
 #include "game/pausee.h"
 #include "game/real_time_track.h"
 #include "game/run_record.h"
+#include "game/roadside_scenery.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/score_ball_view.h"
@@ -127,6 +128,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         materials[4].color = {0.13f, 0.135f, 0.15f, 1.0f};
         piece_template->AddComponent<platform::MeshRenderer>()->materials = std::move(materials);
     }
+    piece_template->AddComponent<RoadsideScenery>()->look = CreateSceneryLook(scene);
     Pavix::CreateTrackController(piece_template);
     Handle<GameObject> track = GameObject::Create("Track");
     track->AddComponent<RealTimeTrack>()->seed = options.seed;

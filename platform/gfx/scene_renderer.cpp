@@ -218,6 +218,7 @@ SceneRenderer::SceneRenderer(GlFlavour flavour) {
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
+    instanced_ = std::make_unique<InstancedPass>(flavour);
     const BuiltinShader& sky = *FindBuiltinShader("Sky");
     sky_ = std::make_unique<ShaderProgram>("Sky", sky.vertex, sky.fragment, flavour);
     sky_inverse_view_projection_ = sky_->UniformLocation("u_inverse_view_projection");
@@ -468,6 +469,12 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
         ++stats_.draw_calls;
         stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
     }
+    const InstancedStats& instanced = instanced_->Draw(
+        engine, {view_projection, camera_position, light_direction, light_color}, settings_, meshes_);
+    stats_.draw_calls += instanced.draw_calls;
+    stats_.objects_drawn += instanced.objects_drawn;
+    stats_.program_switches += instanced.program_switches;
+    stats_.triangles += instanced.triangles;
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_CULL_FACE);

@@ -23,6 +23,7 @@
 #include "platform/color.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/gpu_mesh_cache.h"
+#include "platform/gfx/instanced_pass.h"
 #include "platform/gfx/render_settings.h"
 #include "platform/gfx/shader_program.h"
 #include "platform/gfx/window.h"
@@ -67,6 +68,8 @@ public:
     RenderSettings& Settings() { return settings_; }
     const RenderStats& LastStats() const { return stats_; }
     GpuMeshCache& MeshCache() { return meshes_; }
+    /// The drawing of InstancedMeshRenderers; its stats count in LastStats too.
+    const InstancedPass& Instanced() const { return *instanced_; }
 
     /// The camera the last Render used, or none.
     Handle<Camera> LastCamera() const { return last_camera_; }
@@ -96,6 +99,7 @@ private:
     RenderStats stats_;
     GpuMeshCache meshes_;
     std::vector<std::unique_ptr<MeshProgram>> programs_;  // 0 road, 1 lit, 2 unlit
+    std::unique_ptr<InstancedPass> instanced_;
     std::unique_ptr<ShaderProgram> sky_;
     GLint sky_inverse_view_projection_ = -1;
     GLint sky_horizon_ = -1;
