@@ -93,10 +93,6 @@ bool IsWeldedOnto(const WorldTriangle& t, const std::vector<WorldTriangle>& othe
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether two surfaces' boxes meet, with the rounding tolerance of either.
 bool SurfacesMeet(const btVector3& low_a, const btVector3& high_a, const btVector3& low_b,
                   const btVector3& high_b) {
