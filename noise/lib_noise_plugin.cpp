@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "framework/vp_manager.h"
 #include "noise/module_kinds.h"
 #include "noise/px_points.h"
+#include "platform/alias_text.h"
 #include "platform/dynamic_library.h"
 
 namespace Ovra {
@@ -29,36 +29,6 @@ std::atomic<std::int64_t>& LiveGenerators() {
     static std::atomic<std::int64_t> count{0};
     return count;
 }
-
-// The NUL-terminated copy of an alias that the plug-in reads, freed when the call
-// returns. Aliases are short (an identity's text form has 36 characters), so the
-// copy lives on the stack unless the alias is long.
-class AliasText {
-public:
-    AliasText(std::string_view text, const char* entry) {
-        if (text.find('\0') != std::string_view::npos) {
-            throw std::invalid_argument(std::string("LibNoisePlugin.") + entry +
-                                        ": the generator alias holds a NUL character");
-        }
-        if (text.size() < sizeof(local_)) {
-            std::memcpy(local_, text.data(), text.size());
-            local_[text.size()] = '\0';
-            text_ = local_;
-        } else {
-            long_.assign(text);
-            text_ = long_.c_str();
-        }
-    }
-    AliasText(const AliasText&) = delete;
-    AliasText& operator=(const AliasText&) = delete;
-
-    const char* c_str() const { return text_; }
-
-private:
-    char local_[64];
-    std::string long_;
-    const char* text_;
-};
 
 // The raw entries, on a NUL-terminated alias.
 std::int32_t CallAddGenerator(const char* alias) {
@@ -112,11 +82,14 @@ void DropGenerator(const char* alias) noexcept {
 }  // namespace
 
 bool LibNoisePlugin::AddGenerator(std::string_view generator_alias) {
-    return CallAddGenerator(AliasText(generator_alias, "AddGenerator").c_str()) != 0;
+    return CallAddGenerator(
+               platform::AliasText(generator_alias, "LibNoisePlugin.AddGenerator").CString()) != 0;
 }
 
 bool LibNoisePlugin::RemoveGenerator(std::string_view generator_alias) {
-    return CallRemoveGenerator(AliasText(generator_alias, "RemoveGenerator").c_str()) != 0;
+    return CallRemoveGenerator(
+               platform::AliasText(generator_alias, "LibNoisePlugin.RemoveGenerator").CString()) !=
+           0;
 }
 
 void LibNoisePlugin::RemoveAllGenerators() {
@@ -126,7 +99,8 @@ void LibNoisePlugin::RemoveAllGenerators() {
 }
 
 bool LibNoisePlugin::ClearModules(std::string_view generator_alias) {
-    return CallClearModules(AliasText(generator_alias, "ClearModules").c_str()) != 0;
+    return CallClearModules(
+               platform::AliasText(generator_alias, "LibNoisePlugin.ClearModules").CString()) != 0;
 }
 
 bool LibNoisePlugin::AddModule(std::string_view generator_alias, const void* module,
@@ -134,14 +108,16 @@ bool LibNoisePlugin::AddModule(std::string_view generator_alias, const void* mod
                                std::int32_t source_modules_length,
                                const LinkedModule* control_modules,
                                std::int32_t control_modules_length) {
-    return CallAddModule(AliasText(generator_alias, "AddModule").c_str(), module, source_modules,
-                         source_modules_length, control_modules, control_modules_length) != 0;
+    return CallAddModule(platform::AliasText(generator_alias, "LibNoisePlugin.AddModule").CString(),
+                         module, source_modules, source_modules_length, control_modules,
+                         control_modules_length) != 0;
 }
 
 bool LibNoisePlugin::GeneratePoints(std::string_view generator_alias, Point* points_data,
                                     std::int32_t point_count) {
-    return CallGeneratePoints(AliasText(generator_alias, "GeneratePoints").c_str(), points_data,
-                              point_count) != 0;
+    return CallGeneratePoints(
+               platform::AliasText(generator_alias, "LibNoisePlugin.GeneratePoints").CString(),
+               points_data, point_count) != 0;
 }
 
 bool LibNoisePlugin::GeneratePointsHeight(
@@ -189,9 +165,8 @@ bool LibNoisePlugin::GeneratePointsHeight(
             }
             const auto sources = handler->GetSourceModules();
             const auto controls = handler->GetControlModules();
-            CallAddModule(alias, module, sources.data(),
-                          static_cast<std::int32_t>(sources.size()), controls.data(),
-                          static_cast<std::int32_t>(controls.size()));
+            CallAddModule(alias, module, sources.data(), static_cast<std::int32_t>(sources.size()),
+                          controls.data(), static_cast<std::int32_t>(controls.size()));
         }
         Point* data = points != nullptr ? points->data() : nullptr;
         const auto count = points != nullptr ? static_cast<std::int32_t>(points->size()) : 0;

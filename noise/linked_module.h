@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "noise/noise_wire.h"
+
 namespace Ovra {
 
 /// One link, laid out as the plug-in's 16-byte link record: `index` at 0,
@@ -25,8 +27,9 @@ struct LinkedModule {
     }
 };
 
-static_assert(sizeof(LinkedModule) == 16);
-static_assert(offsetof(LinkedModule, index) == 0);
-static_assert(offsetof(LinkedModule, id) == 8);
+static_assert(sizeof(LinkedModule) == sizeof(NoiseWireLink));
+static_assert(offsetof(LinkedModule, index) == offsetof(NoiseWireLink, index));
+static_assert(offsetof(LinkedModule, padding) == offsetof(NoiseWireLink, padding));
+static_assert(offsetof(LinkedModule, id) == offsetof(NoiseWireLink, id));
 
 }  // namespace Ovra

@@ -1,6 +1,7 @@
 // The common part of every noise module description.
 //
-// A description is a plain record that the noise plug-in reads byte for byte.
+// A description is a plain record that the noise plug-in reads byte for byte,
+// laid out as noise/noise_wire.h defines the records and checked against it.
 // `Module` is the 24-byte header every record starts with, and on its own the
 // description of kind DEFAULT. The 27 other kinds (module_kinds.h) are
 // standard-layout structs whose first member is such a header, followed by the
@@ -14,41 +15,43 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "noise/noise_wire.h"
+
 namespace Ovra::LibNoiseModules {
 
 // --- ModuleType -------------------------------------------------------------------
 
 /// The kind of a module, stored as a signed 32-bit integer in the record.
 enum class ModuleType : std::int32_t {
-    DEFAULT = 0,
-    ABS = 1,
-    CLAMP = 2,
-    CURVE = 3,
-    EXPONENT = 4,
-    INVERT = 5,
-    SCALEBIAS = 6,
-    TERRACE = 7,
-    ADD = 8,
-    MAX = 9,
-    MIN = 10,
-    MULTIPLY = 11,
-    POWER = 12,
-    BILLOW = 13,
-    CHECKERBOARD = 14,
-    CONSTANT = 15,
-    CYLINDERS = 16,
-    PERLIN = 17,
-    RIDGEDMULTI = 18,
-    SPHERES = 19,
-    VORONOI = 20,
-    BLEND = 21,
-    SELECT = 22,
-    CACHE = 23,
-    DISPLACE = 24,
-    ROTATEPOINT = 25,
-    SCALEPOINT = 26,
-    TRANSLATEPOINT = 27,
-    TURBULENCE = 28,
+    DEFAULT = NOISE_WIRE_DEFAULT,
+    ABS = NOISE_WIRE_ABS,
+    CLAMP = NOISE_WIRE_CLAMP,
+    CURVE = NOISE_WIRE_CURVE,
+    EXPONENT = NOISE_WIRE_EXPONENT,
+    INVERT = NOISE_WIRE_INVERT,
+    SCALEBIAS = NOISE_WIRE_SCALEBIAS,
+    TERRACE = NOISE_WIRE_TERRACE,
+    ADD = NOISE_WIRE_ADD,
+    MAX = NOISE_WIRE_MAX,
+    MIN = NOISE_WIRE_MIN,
+    MULTIPLY = NOISE_WIRE_MULTIPLY,
+    POWER = NOISE_WIRE_POWER,
+    BILLOW = NOISE_WIRE_BILLOW,
+    CHECKERBOARD = NOISE_WIRE_CHECKERBOARD,
+    CONSTANT = NOISE_WIRE_CONSTANT,
+    CYLINDERS = NOISE_WIRE_CYLINDERS,
+    PERLIN = NOISE_WIRE_PERLIN,
+    RIDGEDMULTI = NOISE_WIRE_RIDGEDMULTI,
+    SPHERES = NOISE_WIRE_SPHERES,
+    VORONOI = NOISE_WIRE_VORONOI,
+    BLEND = NOISE_WIRE_BLEND,
+    SELECT = NOISE_WIRE_SELECT,
+    CACHE = NOISE_WIRE_CACHE,
+    DISPLACE = NOISE_WIRE_DISPLACE,
+    ROTATEPOINT = NOISE_WIRE_ROTATEPOINT,
+    SCALEPOINT = NOISE_WIRE_SCALEPOINT,
+    TRANSLATEPOINT = NOISE_WIRE_TRANSLATEPOINT,
+    TURBULENCE = NOISE_WIRE_TURBULENCE,
 };
 
 // --- Module -----------------------------------------------------------------------
@@ -76,12 +79,15 @@ struct Module {
 };
 
 static_assert(std::is_standard_layout_v<Module> && std::is_trivially_copyable_v<Module>);
-static_assert(sizeof(Module) == 24);
-static_assert(offsetof(Module, module_type) == 0);
-static_assert(offsetof(Module, source_module_count) == 4);
-static_assert(offsetof(Module, control_module_count) == 8);
-static_assert(offsetof(Module, padding) == 12);
-static_assert(offsetof(Module, id) == 16);
+static_assert(sizeof(Module) == sizeof(NoiseWireModule));
+static_assert(offsetof(Module, module_type) == offsetof(NoiseWireModule, module_type));
+static_assert(offsetof(Module, source_module_count) ==
+              offsetof(NoiseWireModule, source_module_count));
+static_assert(offsetof(Module, control_module_count) ==
+              offsetof(NoiseWireModule, control_module_count));
+static_assert(offsetof(Module, padding) == offsetof(NoiseWireModule, padding));
+static_assert(offsetof(Module, id) == offsetof(NoiseWireModule, id));
+static_assert(sizeof(ModuleType) == sizeof(NoiseWireModule::module_type));
 
 // --- ModuleKind and HeaderOf ------------------------------------------------------------
 

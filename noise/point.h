@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "noise/noise_wire.h"
+
 namespace Ovra {
 
 struct Point {
@@ -14,8 +16,11 @@ struct Point {
     double height = 0.0;
 };
 
-static_assert(sizeof(Point) == 32);
-static_assert(offsetof(Point, x) == 0 && offsetof(Point, y) == 8);
-static_assert(offsetof(Point, z) == 16 && offsetof(Point, height) == 24);
+// Laid out as the plug-in's point record.
+static_assert(sizeof(Point) == sizeof(NoiseWirePoint));
+static_assert(offsetof(Point, x) == offsetof(NoiseWirePoint, x));
+static_assert(offsetof(Point, y) == offsetof(NoiseWirePoint, y));
+static_assert(offsetof(Point, z) == offsetof(NoiseWirePoint, z));
+static_assert(offsetof(Point, height) == offsetof(NoiseWirePoint, height));
 
 }  // namespace Ovra

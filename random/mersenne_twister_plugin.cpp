@@ -1,10 +1,9 @@
 #include "random/mersenne_twister_plugin.h"
 
 #include <atomic>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 
+#include "platform/alias_text.h"
 #include "platform/dynamic_library.h"
 
 namespace PRNG {
@@ -17,37 +16,6 @@ platform::DynamicLibrary& Library() {
 }
 
 std::atomic<std::int64_t> live_generators{0};
-
-// The NUL-terminated copy of an alias that a call passes to the plug-in. Short
-// aliases (a UUID text is 36 characters) stay on the stack, so a draw allocates
-// nothing; the copy is freed when the call returns.
-class AliasText {
-public:
-    explicit AliasText(std::string_view alias) {
-        if (std::memchr(alias.data(), '\0', alias.size()) != nullptr) {
-            throw std::invalid_argument("random plug-in alias \"" +
-                                        std::string(alias.substr(0, alias.find('\0'))) +
-                                        "...\" holds a NUL character");
-        }
-        if (alias.size() < sizeof(small_)) {
-            std::memcpy(small_, alias.data(), alias.size());
-            small_[alias.size()] = '\0';
-            text_ = small_;
-        } else {
-            large_.assign(alias);
-            text_ = large_.c_str();
-        }
-    }
-    AliasText(const AliasText&) = delete;
-    AliasText& operator=(const AliasText&) = delete;
-
-    const char* CString() const { return text_; }
-
-private:
-    char small_[64];
-    std::string large_;
-    const char* text_ = nullptr;
-};
 
 // The address of one entry, looked up at its first call. A constant-initialised
 // atomic, so that every later call is one load and a jump to the entry, with no
@@ -100,7 +68,7 @@ bool CountRemoved(bool removed) {
 }  // namespace
 
 bool MersenneTwisterPlugin::AddGenerator(std::string_view alias) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.AddGenerator");
     return CountAdded(add_generator_entry.Get()(text.CString()) != 0);
 }
 
@@ -109,7 +77,7 @@ bool MersenneTwisterPlugin::AddGenerator(TerminatedAlias alias) {
 }
 
 bool MersenneTwisterPlugin::RemoveGenerator(std::string_view alias) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.RemoveGenerator");
     return CountRemoved(remove_generator_entry.Get()(text.CString()) != 0);
 }
 
@@ -123,7 +91,7 @@ void MersenneTwisterPlugin::RemoveAllGenerators() {
 }
 
 void MersenneTwisterPlugin::SetSeed(std::string_view alias, std::uint64_t seed) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.SetSeed");
     set_seed_entry.Get()(text.CString(), seed);
 }
 
@@ -132,7 +100,7 @@ void MersenneTwisterPlugin::SetSeed(TerminatedAlias alias, std::uint64_t seed) {
 }
 
 double MersenneTwisterPlugin::Normal(std::string_view alias, double mean, double deviation) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.Normal");
     return normal_entry.Get()(text.CString(), mean, deviation);
 }
 
@@ -141,7 +109,7 @@ double MersenneTwisterPlugin::Normal(TerminatedAlias alias, double mean, double 
 }
 
 double MersenneTwisterPlugin::Uniform(std::string_view alias, double min, double max) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.Uniform");
     return uniform_entry.Get()(text.CString(), min, max);
 }
 
@@ -150,7 +118,7 @@ double MersenneTwisterPlugin::Uniform(TerminatedAlias alias, double min, double 
 }
 
 double MersenneTwisterPlugin::Exponencial(std::string_view alias, double mean) {
-    const AliasText text(alias);
+    const platform::AliasText text(alias, "MersenneTwisterPlugin.Exponencial");
     return exponencial_entry.Get()(text.CString(), mean);
 }
 

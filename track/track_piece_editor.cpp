@@ -17,23 +17,17 @@
 #include "noise/curvature.h"
 #include "noise/inclination.h"
 #include "noise/tilt.h"
+#include "track/abstract_artifact_of.h"
 
 namespace Pavix {
 
 namespace {
 
-// Failure texts are put together only when a lookup fails.
 template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias) {
-    std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
-    if (vexaPLY::vPAbstract* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
-        return std::static_pointer_cast<Kind>(std::move(found));
-    }
-    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
-        return std::shared_ptr<Kind>(std::move(found), cast);
-    }
-    return vexaPLY::CastObject<Kind>(
-        found, std::string("TrackPieceEditor.Setup(): abstract artifact \"") + alias + "\"");
+    return AbstractArtifactOf<Kind>(piece, alias, [alias] {
+        return std::string("TrackPieceEditor.Setup(): abstract artifact \"") + alias + "\"";
+    });
 }
 
 // Names are string views so that the literals' lengths are known where they are written.

@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "framework/errors.h"
@@ -31,6 +30,7 @@
 #include "platform/quaternion.h"
 #include "platform/transform.h"
 #include "random/seed_generator.h"
+#include "track/abstract_artifact_of.h"
 #include "track/track_piece.h"
 
 namespace Pavix {
@@ -48,17 +48,9 @@ constexpr const char* kWhere = "TrackPieceGenerator.Generate(): ";
 template <class Kind>
 std::shared_ptr<Kind> AbstractOf(const vexaPLY::vPConcrete& piece, const char* alias,
                                  const char* whose) {
-    std::shared_ptr<vexaPLY::vPAbstract> found = piece.SelectAbstractArtifact(alias);
-    // The artifact is nearly always of exactly the kind asked for; comparing the types
-    // answers that without the cast's walk through the class hierarchy.
-    if (vexaPLY::vPAbstract* held = found.get(); held != nullptr && typeid(*held) == typeid(Kind)) {
-        return std::static_pointer_cast<Kind>(std::move(found));
-    }
-    if (auto* cast = dynamic_cast<Kind*>(found.get())) {
-        return std::shared_ptr<Kind>(std::move(found), cast);
-    }
-    return vexaPLY::CastObject<Kind>(
-        found, std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose);
+    return AbstractArtifactOf<Kind>(piece, alias, [alias, whose] {
+        return std::string(kWhere) + "abstract artifact \"" + alias + "\" of the " + whose;
+    });
 }
 
 float FloatOf(const vexaPLY::vPArtifact& artifact, const char* owner, std::string_view alias) {

@@ -131,7 +131,11 @@ private:
     void RemoveFromWorld(BodyRecord& record);
     void DetachFromBody(ColliderRecord& record);
     void WriteBack(BodyRecord& record);
+    // Trigger contacts (trigger_contacts.cpp).
     void FindContacts(ColliderRecord& trigger, std::vector<std::uint64_t>& contacts);
+    // Tests every taking-part trigger and appends the changes of its touching set.
+    void ReportTriggerChanges(std::vector<TriggerEvent>& events);
+    // Welded mesh seams (mesh_seams.cpp).
     void UpdateSeams();
     // Flags the seam surfaces that touch `changed` where the seam check last saw it.
     void RecheckSeamNeighbours(const ColliderRecord& changed);

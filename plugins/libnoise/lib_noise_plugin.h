@@ -4,7 +4,7 @@
 // Calling form: text is a NUL-terminated UTF-8 string, read only during the call;
 // booleans are 32-bit integers, 1 for true and 0 for false; arrays are a pointer to
 // the first record and a separate signed 32-bit count. Records are laid out as
-// plugins/libnoise/module_records.h describes. Nothing throws across this boundary
+// noise/noise_wire.h defines them. Nothing throws across this boundary
 // and nothing is read past what the records' header and counts announce; invalid
 // input is answered 0. Safe to call from several threads; one alias should be
 // driven by one thread at a time (calls on one alias are serialised).

@@ -100,10 +100,12 @@ private:
     std::unique_ptr<noise::module::Module> kept_;  // made for this kind, so a T
 };
 
-template <class Fractal>
-std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r, ModuleSource& source) {
+// Billow and Perlin: one layout, the persistence under two spellings.
+template <class Fractal, class Record>
+std::unique_ptr<noise::module::Module> MakeFractal(const Record& r, double persistence,
+                                                   ModuleSource& source) {
     const auto quality = QualityOf(r.noise_quality);
-    if (!quality || !Finite({r.frequency, r.lacunarity, r.persistence})) {
+    if (!quality || !Finite({r.frequency, r.lacunarity, persistence})) {
         return nullptr;
     }
     auto module = source.New<Fractal>();
@@ -111,19 +113,19 @@ std::unique_ptr<noise::module::Module> MakeFractal(const FractalRecord& r, Modul
     module->SetLacunarity(r.lacunarity);
     module->SetNoiseQuality(*quality);
     module->SetOctaveCount(r.octaves);  // throws outside 1..30
-    module->SetPersistence(r.persistence);
+    module->SetPersistence(persistence);
     module->SetSeed(r.seed);
     return module;
 }
 
 template <class Transformer, class Set>
-std::unique_ptr<noise::module::Module> MakeTransformer(const VectorRecord& r, ModuleSource& source,
-                                                       Set set) {
-    if (!Finite({r.x, r.y, r.z})) {
+std::unique_ptr<noise::module::Module> MakeTransformer(double x, double y, double z,
+                                                       ModuleSource& source, Set set) {
+    if (!Finite({x, y, z})) {
         return nullptr;
     }
     auto module = source.New<Transformer>();
-    set(*module, r.x, r.y, r.z);
+    set(*module, x, y, z);
     return module;
 }
 
@@ -136,7 +138,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
         case Kind::ABS:
             return source.New<nm::Abs>();
         case Kind::CLAMP: {
-            const auto r = Read<ClampRecord>(record);
+            const auto r = Read<NoiseWireClamp>(record);
             if (!Finite({r.lower_bound, r.upper_bound}) || r.lower_bound > r.upper_bound) {
                 return nullptr;
             }
@@ -145,9 +147,13 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return module;
         }
         case Kind::CURVE: {
-            const auto r = Read<CurveRecord>(record);
+            const auto r = Read<NoiseWireCurve>(record);
+            const double points[4][2] = {{r.input_value_1, r.output_value_1},
+                                         {r.input_value_2, r.output_value_2},
+                                         {r.input_value_3, r.output_value_3},
+                                         {r.input_value_4, r.output_value_4}};
             auto module = std::make_unique<nm::Curve>();
-            for (const auto& point : r.points) {
+            for (const auto& point : points) {
                 if (!Finite({point[0], point[1]})) {
                     return nullptr;
                 }
@@ -156,7 +162,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return module;
         }
         case Kind::EXPONENT: {
-            const auto r = Read<ExponentRecord>(record);
+            const auto r = Read<NoiseWireExponent>(record);
             if (!Finite({r.exponent})) {
                 return nullptr;
             }
@@ -167,7 +173,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
         case Kind::INVERT:
             return source.New<nm::Invert>();
         case Kind::SCALEBIAS: {
-            const auto r = Read<ScaleBiasRecord>(record);
+            const auto r = Read<NoiseWireScaleBias>(record);
             if (!Finite({r.bias, r.scale})) {
                 return nullptr;
             }
@@ -177,9 +183,11 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return module;
         }
         case Kind::TERRACE: {
-            const auto r = Read<TerraceRecord>(record);
+            const auto r = Read<NoiseWireTerrace>(record);
+            const double points[4] = {r.input_value_1, r.input_value_2, r.input_value_3,
+                                      r.input_value_4};
             auto module = std::make_unique<nm::Terrace>();
-            for (const double point : r.points) {
+            for (const double point : points) {
                 if (!Finite({point})) {
                     return nullptr;
                 }
@@ -198,32 +206,36 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return source.New<nm::Multiply>();
         case Kind::POWER:
             return source.New<nm::Power>();
-        case Kind::BILLOW:
-            return MakeFractal<nm::Billow>(Read<FractalRecord>(record), source);
+        case Kind::BILLOW: {
+            const auto r = Read<NoiseWireBillow>(record);
+            return MakeFractal<nm::Billow>(r, r.persistence, source);
+        }
         case Kind::CHECKERBOARD:
             return source.New<nm::Checkerboard>();
         case Kind::CONSTANT: {
-            const auto r = Read<ScalarRecord>(record);
-            if (!Finite({r.value})) {
+            const auto r = Read<NoiseWireConst>(record);
+            if (!Finite({r.const_value})) {
                 return nullptr;
             }
             auto module = source.New<nm::Const>();
-            module->SetConstValue(r.value);
+            module->SetConstValue(r.const_value);
             return module;
         }
         case Kind::CYLINDERS: {
-            const auto r = Read<ScalarRecord>(record);
-            if (!Finite({r.value})) {
+            const auto r = Read<NoiseWireCylinders>(record);
+            if (!Finite({r.frequency})) {
                 return nullptr;
             }
             auto module = source.New<nm::Cylinders>();
-            module->SetFrequency(r.value);
+            module->SetFrequency(r.frequency);
             return module;
         }
-        case Kind::PERLIN:
-            return MakeFractal<nm::Perlin>(Read<FractalRecord>(record), source);
+        case Kind::PERLIN: {
+            const auto r = Read<NoiseWirePerlin>(record);
+            return MakeFractal<nm::Perlin>(r, r.persistance, source);
+        }
         case Kind::RIDGEDMULTI: {
-            const auto r = Read<RidgedMultiRecord>(record);
+            const auto r = Read<NoiseWireRidgedMulti>(record);
             const auto quality = QualityOf(r.noise_quality);
             // libnoise checks only the upper end of the octave range here.
             if (!quality || !Finite({r.frequency, r.lacunarity}) || r.octaves < 1 ||
@@ -239,16 +251,16 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return module;
         }
         case Kind::SPHERES: {
-            const auto r = Read<ScalarRecord>(record);
-            if (!Finite({r.value})) {
+            const auto r = Read<NoiseWireSpheres>(record);
+            if (!Finite({r.frequency})) {
                 return nullptr;
             }
             auto module = source.New<nm::Spheres>();
-            module->SetFrequency(r.value);
+            module->SetFrequency(r.frequency);
             return module;
         }
         case Kind::VORONOI: {
-            const auto r = Read<VoronoiRecord>(record);
+            const auto r = Read<NoiseWireVoronoi>(record);
             if (!Finite({r.displacement, r.frequency})) {
                 return nullptr;
             }
@@ -262,7 +274,7 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
         case Kind::BLEND:
             return source.New<nm::Blend>();
         case Kind::SELECT: {
-            const auto r = Read<SelectRecord>(record);
+            const auto r = Read<NoiseWireSelect>(record);
             if (!Finite({r.edge_falloff, r.lower_bound, r.upper_bound}) ||
                 r.lower_bound > r.upper_bound) {
                 return nullptr;
@@ -275,20 +287,27 @@ std::unique_ptr<noise::module::Module> MakeModule(Kind kind, const void* record,
             return std::make_unique<nm::Cache>();
         case Kind::DISPLACE:
             return source.New<nm::Displace>();
-        case Kind::ROTATEPOINT:
+        case Kind::ROTATEPOINT: {
+            const auto r = Read<NoiseWireRotatePoint>(record);
             return MakeTransformer<nm::RotatePoint>(
-                Read<VectorRecord>(record), source,
+                r.x_angle, r.y_angle, r.z_angle, source,
                 [](nm::RotatePoint& m, double x, double y, double z) { m.SetAngles(x, y, z); });
-        case Kind::SCALEPOINT:
+        }
+        case Kind::SCALEPOINT: {
+            const auto r = Read<NoiseWireScalePoint>(record);
             return MakeTransformer<nm::ScalePoint>(
-                Read<VectorRecord>(record), source,
+                r.x_scale, r.y_scale, r.z_scale, source,
                 [](nm::ScalePoint& m, double x, double y, double z) { m.SetScale(x, y, z); });
-        case Kind::TRANSLATEPOINT:
-            return MakeTransformer<nm::TranslatePoint>(Read<VectorRecord>(record), source,
+        }
+        case Kind::TRANSLATEPOINT: {
+            const auto r = Read<NoiseWireTranslatePoint>(record);
+            return MakeTransformer<nm::TranslatePoint>(r.x_translation, r.y_translation,
+                                                       r.z_translation, source,
                                                        [](nm::TranslatePoint& m, double x, double y,
                                                           double z) { m.SetTranslation(x, y, z); });
+        }
         case Kind::TURBULENCE: {
-            const auto r = Read<TurbulenceRecord>(record);
+            const auto r = Read<NoiseWireTurbulence>(record);
             if (!Finite({r.frequency, r.power})) {
                 return nullptr;
             }
@@ -317,12 +336,13 @@ std::uint64_t OwnEvaluations(Kind kind) {
 std::uint64_t OwnSteps(Kind kind, const void* record) {
     switch (kind) {
         case Kind::PERLIN:
+            return static_cast<std::uint64_t>(Read<NoiseWirePerlin>(record).octaves);
         case Kind::BILLOW:
-            return static_cast<std::uint64_t>(Read<FractalRecord>(record).octaves);
+            return static_cast<std::uint64_t>(Read<NoiseWireBillow>(record).octaves);
         case Kind::RIDGEDMULTI:
-            return static_cast<std::uint64_t>(Read<RidgedMultiRecord>(record).octaves);
+            return static_cast<std::uint64_t>(Read<NoiseWireRidgedMulti>(record).octaves);
         case Kind::TURBULENCE:
-            return 1 + 3 * static_cast<std::uint64_t>(Read<TurbulenceRecord>(record).roughness);
+            return 1 + 3 * static_cast<std::uint64_t>(Read<NoiseWireTurbulence>(record).roughness);
         default:
             return 1;
     }
