@@ -14,6 +14,7 @@
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/screenshot.h"
 #include "platform/transform.h"
+#include "tests/gfx/gfx_test_support.h"
 
 namespace game {
 namespace {
@@ -73,8 +74,7 @@ protected:
     ~WorldLookRenderTest() override { RunOdometer::Reset(); }
 
     static platform::gfx::PresentationOptions Options() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        gfx_test::UseHeadlessDrivers();
         platform::gfx::PresentationOptions options;
         options.window.width = 64;
         options.window.height = 480;
