@@ -46,7 +46,9 @@ public:
             rest = std::make_unique_for_overwrite<char[]>(alias.size() - INLINE_BYTES);
             std::memcpy(rest.get(), alias.data() + INLINE_BYTES, alias.size() - INLINE_BYTES);
         }
-        entries.emplace_back(Key(alias), std::move(rest), std::move(value));
+        // Braces, not emplace_back's parentheses: Entry is an aggregate, and clang
+        // before 16 does not initialise aggregates from a parenthesised list.
+        entries.push_back(Entry{Key(alias), std::move(rest), std::move(value)});
         return true;
     }
 

@@ -11,6 +11,7 @@
 #include "framework/parameters/procedural_integer.h"
 #include "framework/parameters/unsigned_integer.h"
 #include "framework/vp_object.h"
+#include "random/prn_generator.h"
 
 namespace Pavix {
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "framework/parameters/distribution.h"
 #include "framework/vp_generator.h"
 
 namespace Pavix {
@@ -21,9 +22,13 @@ class PRNGenerator : public vexaPLY::vPGenerator {
 public:
     using vPGenerator::vPGenerator;
 
-    /// How a procedural parameter's value is drawn (stored as a signed 32-bit
-    /// integer; a value outside these means no drawing, as NONE does).
-    enum Distribution : std::int32_t { NONE = 0, UNIFORM = 1, NORMAL = 2, EXPONENCIAL = 3 };
+    /// How a procedural parameter's value is drawn (framework/parameters/distribution.h),
+    /// with its values named in the tool's scope too.
+    using Distribution = Pavix::Distribution;
+    static constexpr Distribution NONE = Pavix::NONE;
+    static constexpr Distribution UNIFORM = Pavix::UNIFORM;
+    static constexpr Distribution NORMAL = Pavix::NORMAL;
+    static constexpr Distribution EXPONENCIAL = Pavix::EXPONENCIAL;
 
     /// Removes the tool's plug-in generator; a second run is harmless.
     void Terminate() override;

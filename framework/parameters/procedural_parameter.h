@@ -11,7 +11,7 @@
 
 #include <limits>
 
-#include "random/prn_generator.h"
+#include "framework/parameters/distribution.h"
 
 namespace Pavix {
 
@@ -29,8 +29,8 @@ public:
     ValueType GetMeanValue() const { return mean_value; }
     void SetDeviationValue(ValueType value) { deviation_value = value; }
     ValueType GetDeviationValue() const { return deviation_value; }
-    void SetDistribution(PRNGenerator::Distribution value) { distribution = value; }
-    PRNGenerator::Distribution GetDistribution() const { return distribution; }
+    void SetDistribution(Distribution value) { distribution = value; }
+    Distribution GetDistribution() const { return distribution; }
 
     /// Upper bound of the value.
     ValueType max_value = 0;
@@ -41,7 +41,7 @@ public:
     /// Deviation of the distribution.
     ValueType deviation_value = 0;
     /// How a value generator draws the value.
-    PRNGenerator::Distribution distribution = PRNGenerator::NONE;
+    Distribution distribution = NONE;
 
 protected:
     /// Sets all seven values: 0 for current, default, mean and deviation, the
@@ -54,7 +54,7 @@ protected:
         min_value = std::numeric_limits<ValueType>::lowest();
         mean_value = 0;
         deviation_value = 0;
-        distribution = PRNGenerator::UNIFORM;
+        distribution = UNIFORM;
     }
 };
 

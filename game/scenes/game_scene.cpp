@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/vp_engine_linker.h"
+#include "framework/engine_linker/vp_engine_linker.h"
 #include "game/camera_control.h"
 #include "game/car_model.h"
 #include "game/car_steering.h"

@@ -14,6 +14,7 @@
 #include "framework/parameters/ulong.h"
 #include "framework/parameters/unsigned_integer.h"
 #include "framework/vp_object.h"
+#include "random/prn_generator.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine_linker/vp_engine_linker.h"
 #include "framework/vp_concrete.h"
-#include "framework/vp_engine_linker.h"
 #include "framework/vp_manager.h"
 #include "framework/vp_object.h"
 #include "platform/log.h"

@@ -18,6 +18,7 @@
 #include "noise/inclination.h"
 #include "noise/module_kinds.h"
 #include "noise/tilt.h"
+#include "random/prn_generator.h"
 
 namespace {
 

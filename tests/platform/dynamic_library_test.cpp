@@ -1,11 +1,14 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,6 +156,21 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    /// Where the last loadable segment of the 64-bit ELF file `image` ends in the file.
+    static std::size_t LoadableEnd(const std::string& image) {
+        Elf64_Ehdr header;
+        std::memcpy(&header, image.data(), sizeof header);
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < header.e_phnum; ++i) {
+            Elf64_Phdr segment;
+            std::memcpy(&segment, image.data() + header.e_phoff + i * header.e_phentsize,
+                        sizeof segment);
+            if (segment.p_type == PT_LOAD) {
+                end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+            }
+        }
+        return end;
+    }
     static void Write(const std::filesystem::path& path, std::string_view bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -206,9 +224,13 @@ protected:
 
 TEST_F(DynamicLibraryFileCheckDeathTest, ACutOrForeignFileIsAnErrorNamingIt) {
     const std::string real = ReadWhole(SEAMROAD_BUILT_PLUGIN);
-    ASSERT_GT(real.size(), 40000u);
+    ASSERT_GT(real.size(), sizeof(Elf64_Ehdr));
+    // Every length below the end of the plug-in's loadable segments cuts one of
+    // them: all six of gcc's build, whose segments end past 40000 bytes; clang's
+    // smaller build ends between 20000 and 30000.
+    const std::size_t loadable_end = LoadableEnd(real);
+    ASSERT_GT(loadable_end, 20000u);
     const std::filesystem::path planted = dir_.path() / PROBE_FILE;
-    // Every length ends inside a loadable segment of the plug-in.
     const struct {
         std::size_t length;
         const char* what;
@@ -217,6 +239,9 @@ TEST_F(DynamicLibraryFileCheckDeathTest, ACutOrForeignFileIsAnErrorNamingIt) {
         {10000, "cut short"}, {20000, "cut short"}, {30000, "cut short"},
     };
     for (const auto& c : kCases) {
+        if (c.length >= loadable_end) {
+            continue;
+        }
         SCOPED_TRACE(std::to_string(c.length) + " bytes");
         Write(planted, std::string_view(real).substr(0, c.length));
         OpenProbeInChild(dir_.path().string(), c.what);

@@ -1,4 +1,4 @@
-#include "framework/vp_engine_linker.h"
+#include "framework/engine_linker/vp_engine_linker.h"
 
 #include "framework/vp_concrete.h"
 #include "framework/vp_manager.h"
