@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/quality.h"
 #include "platform/quaternion.h"
 #include "platform/time.h"
 
@@ -18,11 +19,17 @@ void CarLook::RemapReferences(const platform::CloneMap& map) {
     front_right = map.Map(front_right);
     rear_left = map.Map(rear_left);
     rear_right = map.Map(rear_right);
+    shadow = map.Map(shadow);
 }
 
 void CarLook::LateUpdate() {
     using platform::Quaternion;
     using platform::Vector3;
+    if (shadow.IsLive()) {
+        const bool shown = QualityProfileOf(CurrentQuality()).car_shadow;
+        if (shadow->IsActiveSelf() != shown)
+            shadow->SetActive(shown);
+    }
     platform::Transform& look = GetTransform();
     platform::Transform* car = look.GetParentPointer();
     if (car == nullptr)

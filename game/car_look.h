@@ -30,6 +30,8 @@ public:
     /// Most slope and bank shown against the horizon, degrees.
     float max_pitch = 15.0f;
     float max_roll = 25.0f;
+    /// The blob shadow under the car (optional), shown when the quality level has it.
+    platform::Handle<platform::GameObject> shadow;
     /// Half the body's length and width, for the lift that keeps its corners clear.
     float half_length = 2.1f;
     float half_width = 1.0f;

@@ -116,6 +116,7 @@ CarModel BuildCarModel(platform::Scene& scene, const Handle<GameObject>& car,
                            {0.17f, 0.17f, 0.19f, 1.0f}, {0.0f, road + 0.04f, 0.0f});
     AddPart(scene, model.shadow, "ShadowCore", CreateDiscMesh(0.95f, 2.15f, 14, "shadow core"),
             {0.07f, 0.07f, 0.08f, 1.0f}, {0.0f, 0.01f, 0.0f});
+    look->shadow = model.shadow;
     return model;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/ima_dumb_car.h"
 #include "game/day_cycle.h"
+#include "game/quality.h"
 #include "game/text_formats.h"
 #include "platform/gfx/ui_draw.h"
 #include "platform/input.h"
@@ -16,7 +17,6 @@
 namespace game {
 namespace {
 
-constexpr int kSparkCount = 40;
 constexpr float kGravity = 1400.0f;          // reference pixels per second squared
 constexpr float kShakeAmplitude = 0.35f;     // world units at the crash, easing to 0
 
@@ -69,7 +69,9 @@ void CrashEffect::Begin() {
     std::uniform_real_distribution<float> speed(260.0f, 820.0f);
     std::uniform_real_distribution<float> life(0.35f, 0.85f);
     sparks_.clear();
-    for (int i = 0; i < kSparkCount; ++i) {
+    // As many as the quality level draws.
+    const int count = QualityProfileOf(CurrentQuality()).crash_sparks;
+    for (int i = 0; i < count; ++i) {
         const float a = angle(random_);
         const float v = speed(random_);
         sparks_.push_back({0.0f, 0.0f, std::cos(a) * v, std::sin(a) * v, life(random_)});

@@ -2,9 +2,10 @@
 //   [placement]  the spots of a piece from the seed and its sample position
 //   [meshes]     the low-poly parts, built in code
 //   [parts]      where each part of a spot goes
-//   [component]  the children of a piece, the lamps at night
+//   [component]  the piece's copies, the lamps at night
 #include "game/roadside_scenery.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "game/day_cycle.h"
+#include "game/quality.h"
 #include "platform/game_object.h"
 #include "platform/mesh_filter.h"
 #include "platform/quaternion.h"
@@ -242,8 +244,17 @@ platform::Material Paint(const char* shader, Color color) {
 }  // namespace
 
 std::shared_ptr<const SceneryLook> CreateSceneryLook(platform::Scene& scene) {
+    const std::array<Handle<platform::Mesh>, SCENERY_PART_COUNT> meshes = {
+        PoleMesh(scene), LampMesh(scene), RockMesh(scene), TrunkMesh(scene), CrownMesh(scene)};
+    std::vector<platform::CombineInstance> entries;
+    for (const Handle<platform::Mesh>& mesh : meshes)
+        entries.push_back({mesh, 0, Matrix4x4::Identity()});
+    Handle<platform::Mesh> parts = platform::Mesh::Create("scenery parts");
+    parts->CombineMeshes(entries, false, false);
+    scene.AdoptMesh(parts);
     auto look = std::make_shared<SceneryLook>(SceneryLook{
-        {PoleMesh(scene), LampMesh(scene), RockMesh(scene), TrunkMesh(scene), CrownMesh(scene)},
+        meshes,
+        parts,
         {Paint("Standard", {0.55f, 0.57f, 0.60f, 1.0f}),
          Paint("Standard", {0.95f, 0.92f, 0.80f, 1.0f}),
          Paint("Standard", {0.50f, 0.45f, 0.40f, 1.0f}),
@@ -260,7 +271,8 @@ void AddSpotParts(const ScenerySpot& spot, float road_height,
     const Matrix4x4 at = Matrix4x4::TRS(spot.foot, Quaternion::Euler(0.0f, spot.yaw_degrees, 0.0f),
                                         Vector3::One() * spot.scale);
     const auto add = [&](SceneryPart part, const Matrix4x4& placement, Color tint) {
-        placements[static_cast<std::size_t>(part)].push_back({placement, tint});
+        placements[static_cast<std::size_t>(part)].push_back(
+            {placement, tint, static_cast<int>(part)});
     };
     const float s = spot.shade;
     const Color stone{0.85f + 0.3f * s, 0.85f + 0.28f * s, 0.85f + 0.25f * s, 1.0f};
@@ -294,45 +306,45 @@ void AddSpotParts(const ScenerySpot& spot, float road_height,
 
 // [component]
 
+int RoadsideScenery::ShownSpotsPerSide() const {
+    return std::min(spots_per_side, QualityProfileOf(CurrentQuality()).most_scenery_spots_per_side);
+}
+
 void RoadsideScenery::Start() {
     const Handle<Pavix::TrackPieceEditor> editor = GetComponent<Pavix::TrackPieceEditor>();
     if (!look || !editor.IsLive())
         return;
     SceneryLayout layout;
     layout.road_size = editor->size;
-    layout.spots_per_side = spots_per_side;
+    layout.spots_per_side = ShownSpotsPerSide();
     std::array<std::vector<Instance>, SCENERY_PART_COUNT> placements;
     for (const ScenerySpot& spot : PlaceRoadsideScenery(editor->seed, editor->point.z, layout))
         AddSpotParts(spot, layout.road_size.y, placements);
-    static const char* const kNames[SCENERY_PART_COUNT] = {
-        "Scenery poles", "Scenery lamps", "Scenery rocks", "Scenery trunks", "Scenery crowns"};
-    for (std::size_t p = 0; p < SCENERY_PART_COUNT; ++p) {
-        if (placements[p].empty())
-            continue;
-        Handle<platform::GameObject> part = platform::GameObject::Create(kNames[p]);
-        part->GetTransform().SetParent(GetGameObject().GetTransformHandle(), false);
-        part->AddComponent<platform::MeshFilter>()->SetSharedMesh(look->meshes[p]);
-        Handle<platform::gfx::InstancedMeshRenderer> renderer =
-            part->AddComponent<platform::gfx::InstancedMeshRenderer>();
-        renderer->materials = {look->materials[p]};
-        renderer->instances = std::move(placements[p]);
-        if (p == static_cast<std::size_t>(SceneryPart::LAMP))
-            lamps_ = renderer;
-        parts_.push_back(part);
-    }
+    std::vector<Instance> copies;
+    for (const std::vector<Instance>& part : placements)
+        copies.insert(copies.end(), part.begin(), part.end());
+    if (copies.empty())
+        return;
+    Handle<platform::GameObject> child = platform::GameObject::Create("Scenery");
+    child->GetTransform().SetParent(GetGameObject().GetTransformHandle(), false);
+    child->AddComponent<platform::MeshFilter>()->SetSharedMesh(look->parts);
+    copies_ = child->AddComponent<platform::gfx::InstancedMeshRenderer>();
+    copies_->materials = look->materials;
+    copies_->instances = std::move(copies);
+    has_lamps_ = !placements[static_cast<std::size_t>(SceneryPart::LAMP)].empty();
     glowing_ = false;
     Update();
 }
 
 void RoadsideScenery::Update() {
-    if (!lamps_.IsLive() || !look)
+    if (!has_lamps_ || !copies_.IsLive() || !look)
         return;
     const bool glow = DayLightAt(RunOdometer::Distance()).night > lamps_on_above_night;
     if (glow == glowing_)
         return;
     glowing_ = glow;
-    lamps_->materials = {glow ? look->lamp_glow
-                              : look->materials[static_cast<std::size_t>(SceneryPart::LAMP)]};
+    constexpr auto kLamp = static_cast<std::size_t>(SceneryPart::LAMP);
+    copies_->materials[kLamp] = glow ? look->lamp_glow : look->materials[kLamp];
 }
 
 }  // namespace game

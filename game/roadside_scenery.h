@@ -4,12 +4,14 @@
 // PlaceRoadsideScenery decides, from the run's seed and a piece's sample
 // position, what stands where beside one piece; the same inputs give the same
 // spots on every run. RoadsideScenery, carried by the track piece template and
-// so cloned onto every piece, builds those spots as children of the piece's
+// so cloned onto every piece, builds those spots on one child of the piece's
 // scene object when the piece starts, so they move and end with the piece.
-// Every part (pole, lamp, rock, trunk, crown) is one InstancedMeshRenderer per
-// piece, with one material per part shared by all pieces, so the renderer
-// draws each part of the whole road in one call. Nothing here has a collider:
-// the scenery never touches the car or its trigger volume.
+// The child's one InstancedMeshRenderer holds every copy of every part (pole,
+// lamp, rock, trunk, crown), each copy drawing its part's sub-mesh of one mesh
+// that all pieces share, with one material per part: the renderer draws each
+// part of the whole road in one call, and a piece adds one object to the
+// frame's work, not one per part. Nothing here has a collider: the scenery
+// never touches the car or its trigger volume.
 //
 // Thread: the frame thread only.
 #pragma once
@@ -70,9 +72,12 @@ enum class SceneryPart { POLE, LAMP, ROCK, TRUNK, CROWN };
 inline constexpr std::size_t SCENERY_PART_COUNT = 5;
 
 /// The look every piece's scenery shares: a low-poly mesh and a material per
-/// part, and the lamps' colour by day and their glow by night.
+/// part, the parts' meshes as the sub-meshes of one, and the lamps' colour by
+/// day and their glow by night.
 struct SceneryLook {
     std::array<platform::Handle<platform::Mesh>, SCENERY_PART_COUNT> meshes;
+    /// Sub-mesh k is meshes[k], in the same space.
+    platform::Handle<platform::Mesh> parts;
     std::vector<platform::Material> materials;  // one per part
     platform::Material lamp_glow;               // unlit, bright
 };
@@ -82,7 +87,7 @@ struct SceneryLook {
 std::shared_ptr<const SceneryLook> CreateSceneryLook(platform::Scene& scene);
 
 /// Where each part of `spot` goes, in the piece's space; appends to
-/// `placements[part]` (out), one entry per drawn copy.
+/// `placements[part]` (out), one entry per drawn copy, whose sub_mesh is the part.
 void AddSpotParts(const ScenerySpot& spot, float road_height,
                   std::array<std::vector<platform::gfx::InstancedMeshRenderer::Instance>,
                              SCENERY_PART_COUNT>& placements);
@@ -91,7 +96,8 @@ void AddSpotParts(const ScenerySpot& spot, float road_height,
 class RoadsideScenery final : public platform::CloneableComponent<RoadsideScenery> {
 public:
     /// Spots on each side of every piece: 2 stand about 25 units apart on the
-    /// game's 50-unit pieces, 1 is the low density, 0 none.
+    /// game's 50-unit pieces, 1 is the low density, 0 none. The quality level
+    /// (QualityProfile::most_scenery_spots_per_side) may hold it lower.
     int spots_per_side = 2;
     /// Shared by every clone; without it the piece shows no scenery.
     std::shared_ptr<const SceneryLook> look;
@@ -99,18 +105,23 @@ public:
     float lamps_on_above_night = 0.5f;
 
     /// Reads seed, sample position and block size from the piece's
-    /// TrackPieceEditor and builds the children. A piece without an editor
-    /// shows no scenery.
+    /// TrackPieceEditor and builds the child. A piece without an editor or
+    /// without spots shows no scenery.
     void Start() override;
     /// Switches the lamps between their day look and their glow.
     void Update() override;
 
-    /// The children built by Start, one per part that has copies (none before).
-    const std::vector<platform::Handle<platform::GameObject>>& GetParts() const { return parts_; }
+    /// The spots per side the piece shows: spots_per_side held to the quality level's.
+    int ShownSpotsPerSide() const;
+
+    /// The renderer of the child built by Start, holding every copy of the
+    /// piece's scenery grouped by part in SceneryPart order (none before Start,
+    /// or when there is nothing to show).
+    platform::Handle<platform::gfx::InstancedMeshRenderer> GetCopies() const { return copies_; }
 
 private:
-    std::vector<platform::Handle<platform::GameObject>> parts_;
-    platform::Handle<platform::gfx::InstancedMeshRenderer> lamps_;
+    platform::Handle<platform::gfx::InstancedMeshRenderer> copies_;
+    bool has_lamps_ = false;
     bool glowing_ = false;
 };
 

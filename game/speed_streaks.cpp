@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/quality.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 #include "platform/transform.h"
@@ -46,11 +47,13 @@ void SpeedStreaks::LateUpdate() {
     const float strength = camera.IsLive() && dt > 0.0f ? StrengthAt(camera->GetSpeed()) : 0.0f;
     const float speed = camera.IsLive() ? camera->GetSpeed() : 0.0f;
     travel_ = std::fmod(travel_ + dt * speed * 0.02f, 1000.0f);
+    const auto most = static_cast<std::size_t>(
+        std::max(QualityProfileOf(CurrentQuality()).most_speed_streaks, 0));
     for (std::size_t i = 0; i < streaks_.size(); ++i) {
         platform::gfx::UiPanel* panel = streaks_[i].Get();
         if (panel == nullptr)
             continue;
-        const bool shown = strength > 0.0f;
+        const bool shown = strength > 0.0f && i < most;
         if (panel->GetGameObject().IsActiveSelf() != shown)
             panel->GetGameObject().SetActive(shown);
         if (!shown)

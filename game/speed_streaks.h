@@ -17,7 +17,8 @@ class SpeedStreaks final : public platform::CloneableComponent<SpeedStreaks> {
 public:
     /// Where the speed is read.
     platform::Handle<ChaseCamera> camera;
-    /// Number of streaks, made under this component's object when it starts.
+    /// Number of streaks, made under this component's object when it starts; the
+    /// quality level may show fewer (QualityProfile::most_speed_streaks).
     int count = 10;
     /// Speeds (units per second) at which streaks appear and reach full strength.
     float threshold = 55.0f;

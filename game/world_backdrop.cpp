@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "game/quality.h"
 #include "noise/lib_noise_plugin.h"
 #include "noise/module_handler.h"
 #include "noise/module_kinds.h"
@@ -145,13 +146,17 @@ float WorldBackdrop::HillHeight(std::uint64_t seed, int ring, float angle, float
 }
 
 void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const {
-    const int n = ground_cells;
+    BuildGrid(mesh, x0, z0, ground_cells, ground_cell);
+}
+
+void WorldBackdrop::BuildGrid(platform::Mesh& mesh, float x0, float z0, int n,
+                              float cell) const {
     std::vector<Ovra::Point> noise;
     noise.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
-            noise.push_back(GroundPoint(x0 + static_cast<float>(i) * ground_cell,
-                                        z0 + static_cast<float>(j) * ground_cell));
+            noise.push_back(GroundPoint(x0 + static_cast<float>(i) * cell,
+                                        z0 + static_cast<float>(j) * cell));
         }
     }
     PerlinHeights(seed, 3, noise);
@@ -161,11 +166,14 @@ void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const 
         for (int i = 0; i <= n; ++i) {
             const float height = static_cast<float>(
                 noise[static_cast<std::size_t>(j * (n + 1) + i)].height);
-            vertices.push_back({static_cast<float>(i) * ground_cell, kGroundRelief * height,
-                                static_cast<float>(j) * ground_cell});
+            vertices.push_back({static_cast<float>(i) * cell, kGroundRelief * height,
+                                static_cast<float>(j) * cell});
         }
     }
     const bool fresh = mesh.GetVertexCount() != vertices.size();
+    // A grid of another size: no old triangle may point past the new vertices.
+    if (fresh)
+        mesh.SetTriangles(std::vector<std::int32_t>{});
     mesh.SetVertices(std::move(vertices));
     if (fresh) {
         std::vector<std::int32_t> triangles;
@@ -183,8 +191,13 @@ void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const 
     mesh.RecalculateBounds();
 }
 
-float WorldBackdrop::Snap(float v) const {
-    return std::floor(v / ground_cell) * ground_cell;
+float WorldBackdrop::Snap(float v, float cell) {
+    return std::floor(v / cell) * cell;
+}
+
+int WorldBackdrop::ShownGroundCells() const {
+    return std::clamp(QualityProfileOf(CurrentQuality()).ground_cells, 1,
+                      std::max(ground_cells, 1));
 }
 
 void WorldBackdrop::Start() {
@@ -210,10 +223,17 @@ void WorldBackdrop::LateUpdate() {
         hills->SetPosition({at.x, base_height_, at.z});
     if (!ground.IsLive() || !ground_mesh.IsLive() || !std::isfinite(at.x) || !std::isfinite(at.z))
         return;
-    const float half = 0.5f * static_cast<float>(ground_cells) * ground_cell;
-    const float x0 = Snap(at.x - half), z0 = Snap(at.z - half);
+    // Fewer cells cover the same ground, each the larger.
+    const int cells = ShownGroundCells();
+    const float cell =
+        ground_cell * static_cast<float>(std::max(ground_cells, 1)) / static_cast<float>(cells);
+    if (cells != built_cells_)
+        built_ = false;
+    const float half = 0.5f * static_cast<float>(cells) * cell;
+    const float x0 = Snap(at.x - half, cell), z0 = Snap(at.z - half, cell);
     if (!built_ || x0 != built_x_ || z0 != built_z_) {
-        BuildGround(*ground_mesh, x0, z0);
+        BuildGrid(*ground_mesh, x0, z0, cells, cell);
+        built_cells_ = cells;
         built_x_ = x0;
         built_z_ = z0;
         built_ = true;

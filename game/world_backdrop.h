@@ -36,7 +36,9 @@ public:
     /// and down over about `height_lag` seconds, so that a slope still reads.
     float depth = 45.0f;
     float height_lag = 3.0f;
-    /// Grid of ground_cells × ground_cells cells of ground_cell units each.
+    /// Grid of ground_cells × ground_cells cells of ground_cell units each at
+    /// High quality; a level with fewer cells (QualityProfile::ground_cells)
+    /// covers the same square with larger ones.
     float ground_cell = 50.0f;
     int ground_cells = 28;
 
@@ -51,9 +53,13 @@ public:
     /// Fills `mesh` with the ground grid whose corner cell starts at world
     /// (x0, z0) (the mesh in the ground object's space, at (x0, z0)).
     void BuildGround(platform::Mesh& mesh, float x0, float z0) const;
+    /// The cells on a side of the grid the quality level shows.
+    int ShownGroundCells() const;
 
 private:
-    float Snap(float v) const;
+    void BuildGrid(platform::Mesh& mesh, float x0, float z0, int cells, float cell) const;
+    static float Snap(float v, float cell);
+    int built_cells_ = 0;
     float base_height_ = 0.0f;
     float built_x_ = 0.0f, built_z_ = 0.0f;
     bool built_ = false;

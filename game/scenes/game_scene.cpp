@@ -28,6 +28,7 @@
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
 #include "game/pausee.h"
+#include "game/quality.h"
 #include "game/real_time_track.h"
 #include "game/run_record.h"
 #include "game/roadside_scenery.h"
@@ -189,6 +190,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     Handle<ChaseCamera> chase = camera->AddComponent<ChaseCamera>();
     chase->target = car->GetTransformHandle();
     MakeUiObject("SpeedStreaks", {})->AddComponent<SpeedStreaks>()->camera = chase;
+    // Auto quality: the first second of the first run measures this machine.
+    GameObject::Create("QualityProbe")->AddComponent<QualityProbe>();
 
     // [score] The ball floats free of gravity: one push, then a steady climb of one
     // unit per second (power × fixed step ÷ mass), so the score rises one a second.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/quality.h"
 #include "game/scenes/ui_layout.h"
 #include "game/sound_settings.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 std::string MuteLabel(bool mute) {
     return mute ? "Sound: off" : "Sound: on";
+}
+
+std::string QualityLabel(QualityChoice choice) {
+    return "Quality: " + std::string(QualityChoiceName(choice));
 }
 
 }  // namespace
@@ -59,13 +64,24 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
     }
     Handle<platform::gfx::UiButton> mute =
         AddButton(panel, "MuteButton", MuteLabel(settings->mute),
-                  {UiRect::Centered(0.5f, 0.65f, 240, 44), PortraitRow(830, TOUCH_ROW, 72)},
+                  {UiRect::Centered(0.4f, 0.65f, 240, 44), PortraitCell(830, TOUCH_ROW, 0, 2, 72)},
                   nullptr, 11);
     mute->on_click = [settings, mute] {
         settings->mute = !settings->mute;
         StoreSoundSettings(*settings);
         if (mute.IsLive())
             mute->label = MuteLabel(settings->mute);
+    };
+    // The picture's quality, beside the sound: Auto, Low, High and round again.
+    Handle<platform::gfx::UiButton> quality = AddButton(
+        panel, "QualityButton", QualityLabel(StoredQualityChoice()),
+        {UiRect::Centered(0.6f, 0.65f, 240, 44), PortraitCell(830, TOUCH_ROW, 1, 2, 72)}, nullptr,
+        11);
+    quality->on_click = [quality] {
+        const QualityChoice next = NextQualityChoice(StoredQualityChoice());
+        StoreQualityChoice(next);
+        if (quality.IsLive())
+            quality->label = QualityLabel(next);
     };
     AddButton(
         panel, "CloseSettings", "Close",

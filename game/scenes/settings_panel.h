@@ -1,4 +1,5 @@
-// The menu's settings panel: master, music and effects volumes and mute.
+// The menu's settings panel: master, music and effects volumes, mute and the
+// picture's quality.
 #pragma once
 
 #include "game/menuscript.h"
@@ -9,8 +10,8 @@ namespace game::scenes {
 
 /// A "Settings" button on `canvas` at `button` that opens the "Settings" panel
 /// (one of the menu's `panels`, so Escape closes it): a slider for each volume
-/// (0..100) and a mute toggle, each change stored in game::Settings() and heard at
-/// once.
+/// (0..100), a mute toggle and a button that cycles the quality (Auto, Low, High),
+/// each change stored in game::Settings() and heard or seen at once.
 void BuildSettingsPanel(platform::Handle<platform::GameObject> canvas,
                         platform::Handle<menuscript> menu, Place button);
 

@@ -1,7 +1,8 @@
 // InstancedMeshRenderer: draws the mesh of its object's MeshFilter once for
 // every entry of `instances`, each copy placed by its own matrix in the
 // object's space and tinted by its own colour. Material k draws sub-mesh k, as
-// for a MeshRenderer (the rest are not drawn).
+// for a MeshRenderer (the rest are not drawn); a copy may name the one sub-mesh
+// it draws, so that one renderer holds copies of several parts of one mesh.
 //
 // The renderer of platform/gfx gathers every enabled InstancedMeshRenderer of
 // the frame and draws all copies of one mesh with one look (program and
@@ -25,6 +26,9 @@ public:
         Matrix4x4 placement;
         /// Multiplies the material's colour (alpha included).
         Color tint = Color::White();
+        /// The one sub-mesh this copy draws; -1 draws every sub-mesh that has a
+        /// material. A sub-mesh without a material draws nothing.
+        int sub_mesh = -1;
     };
     std::vector<Instance> instances;
 };

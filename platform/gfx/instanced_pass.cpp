@@ -219,6 +219,9 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
         const Matrix4x4 object_model = object.GetTransform().GetLocalToWorldMatrix();
         bool any = false;
         for (const InstancedMeshRenderer::Instance& instance : renderer.instances) {
+            const bool one_part = instance.sub_mesh >= 0;
+            if (one_part && static_cast<std::size_t>(instance.sub_mesh) >= drawn)
+                continue;
             const Matrix4x4 model = object_model * instance.placement;
             if (SphereOutside(planes, model.MultiplyPoint3x4(gpu.local_center),
                               mesh_radius * LargestAxisScale(model))) {
@@ -229,7 +232,8 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
                 static_cast<std::uint32_t>(instance_data_.size() / kFloatsPerInstance);
             AppendInstance(instance_data_, model, instance.tint);
             for (std::size_t k = 0; k < drawn; ++k) {
-                if (gpu.sub_meshes[k].index_count == 0)
+                if (gpu.sub_meshes[k].index_count == 0 ||
+                    (one_part && k != static_cast<std::size_t>(instance.sub_mesh)))
                     continue;
                 const Material& material = renderer.materials[k];
                 const Shader& shader = material.GetShader();

@@ -132,11 +132,11 @@ std::uint64_t FirstPiecesDigest(std::uint64_t seed, std::size_t pieces) {
     for (const auto& [point_z, scenery] : along) {
         if (taken++ == pieces)
             break;
-        for (const Handle<GameObject>& part : scenery->GetParts()) {
-            digest.Add(std::hash<std::string>{}(part->GetName()));
-            for (const Instance& instance :
-                 part->GetComponent<platform::gfx::InstancedMeshRenderer>()->instances)
-                digest.Add(instance);
+        if (!scenery->GetCopies().IsLive())
+            continue;
+        for (const Instance& instance : scenery->GetCopies()->instances) {
+            digest.Add(static_cast<std::uint64_t>(instance.sub_mesh));
+            digest.Add(instance);
         }
     }
     return digest.Value();
@@ -163,17 +163,26 @@ TEST(RoadsideSceneryInTheGame, EachPieceCarriesThePlacementOfItsSeedAndPosition)
         std::array<std::vector<Instance>, game::SCENERY_PART_COUNT> expected;
         for (const auto& spot : game::PlaceRoadsideScenery(editor->seed, point_z, layout))
             game::AddSpotParts(spot, layout.road_size.y, expected);
-        std::size_t copies = 0;
-        for (const Handle<GameObject>& part : scenery->GetParts()) {
-            // A child of the piece, so it moves and ends with it; never solid.
-            EXPECT_EQ(part->GetTransform().GetParent().Get(), &scenery->GetTransform());
-            EXPECT_FALSE(part->GetComponent<platform::Collider>().IsLive());
-            copies += part->GetComponent<platform::gfx::InstancedMeshRenderer>()->instances.size();
-        }
-        std::size_t expected_copies = 0;
+        std::vector<Instance> expected_copies;
         for (const auto& placements : expected)
-            expected_copies += placements.size();
-        EXPECT_EQ(copies, expected_copies) << "piece at " << point_z;
+            expected_copies.insert(expected_copies.end(), placements.begin(), placements.end());
+        const auto copies = scenery->GetCopies();
+        ASSERT_EQ(copies.IsLive(), !expected_copies.empty()) << "piece at " << point_z;
+        if (!copies.IsLive())
+            continue;
+        // One child of the piece, so it moves and ends with it; never solid.
+        const GameObject& child = copies->GetGameObject();
+        EXPECT_EQ(child.GetTransform().GetParent().Get(), &scenery->GetTransform());
+        EXPECT_FALSE(child.GetComponent<platform::Collider>().IsLive());
+        ASSERT_EQ(copies->instances.size(), expected_copies.size()) << "piece at " << point_z;
+        for (std::size_t k = 0; k < expected_copies.size(); ++k) {
+            const Instance& got = copies->instances[k];
+            const Instance& want = expected_copies[k];
+            EXPECT_EQ(got.sub_mesh, want.sub_mesh);
+            for (int e = 0; e < 16; ++e)
+                EXPECT_EQ(got.placement.m[e], want.placement.m[e]) << "copy " << k;
+            EXPECT_EQ(got.tint, want.tint) << "copy " << k;
+        }
     }
 }
 
@@ -208,17 +217,18 @@ TEST(RoadsideSceneryInTheGame, TheSceneryNeverTouchesTheTriggerVolume) {
         const platform::Bounds trigger = WorldBox(volume->GetTransform().GetLocalToWorldMatrix(),
                                                   {Vector3::Zero(), box->size * 0.5f});
         for (const auto& [point_z, scenery] : run.PiecesAlongTheRoad()) {
-            for (const Handle<GameObject>& part : scenery->GetParts()) {
+            const auto copies = scenery->GetCopies();
+            if (!copies.IsLive())
+                continue;
+            const Matrix4x4 object = copies->GetGameObject().GetTransform().GetLocalToWorldMatrix();
+            for (const Instance& instance : copies->instances) {
+                ++copies_seen;
+                // Each copy by the bounds of the one part it draws.
                 const platform::Bounds mesh =
-                    part->GetComponent<platform::MeshFilter>()->GetSharedMesh()->GetBounds();
-                const Matrix4x4 object = part->GetTransform().GetLocalToWorldMatrix();
-                for (const Instance& instance :
-                     part->GetComponent<platform::gfx::InstancedMeshRenderer>()->instances) {
-                    ++copies_seen;
-                    ASSERT_FALSE(Overlap(WorldBox(object * instance.placement, mesh), trigger))
-                        << part->GetName() << " of the piece at " << point_z << " after " << frames
-                        << " frames";
-                }
+                    scenery->look->meshes[static_cast<std::size_t>(instance.sub_mesh)]->GetBounds();
+                ASSERT_FALSE(Overlap(WorldBox(object * instance.placement, mesh), trigger))
+                    << "part " << instance.sub_mesh << " of the piece at " << point_z << " after "
+                    << frames << " frames";
             }
         }
     }
@@ -235,13 +245,14 @@ std::pair<bool, int> LampsGlow(SceneryRun& run) {
     bool all = true;
     int with_lamps = 0;
     for (const auto& [point_z, scenery] : run.PiecesAlongTheRoad()) {
-        for (const Handle<GameObject>& part : scenery->GetParts()) {
-            if (part->GetName() != "Scenery lamps")
-                continue;
-            ++with_lamps;
-            const auto lamps = part->GetComponent<platform::gfx::InstancedMeshRenderer>();
-            all = all && !lamps->materials.front().GetShader().IsLit();
-        }
+        const auto copies = scenery->GetCopies();
+        constexpr int kLamp = static_cast<int>(game::SceneryPart::LAMP);
+        if (!copies.IsLive() ||
+            std::none_of(copies->instances.begin(), copies->instances.end(),
+                         [](const Instance& copy) { return copy.sub_mesh == kLamp; }))
+            continue;
+        ++with_lamps;
+        all = all && !copies->materials[kLamp].GetShader().IsLit();
     }
     return {all, with_lamps};
 }

@@ -15,10 +15,12 @@
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/pausee.h"
+#include "game/quality.h"
 #include "game/scenes/game_scenes.h"
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_mixer.h"
+#include "platform/gfx/ui_button.h"
 #include "platform/gfx/audio_source.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/frame_pacer.h"
@@ -370,6 +372,27 @@ TEST_F(PlayedScreens, TheSettingsPanelStoresAndAppliesTheVolumes) {
     PressEscape();
     EXPECT_FALSE(Shown("Settings"));
     game::StoreSoundSettings({});
+}
+
+// The settings panel's quality button cycles Auto, Low, High and stores each choice.
+TEST_F(PlayedScreens, TheSettingsPanelCyclesAndStoresTheQuality) {
+    game_test::ScratchFolder folder;
+    game_test::TestSettings settings(folder.path());
+    Load(game::MENU_SCENE);
+    ClickOn("SettingsButton");
+    ASSERT_TRUE(Shown("Settings"));
+    auto button = GameObject::Find("QualityButton")->GetComponent<platform::gfx::UiButton>();
+    EXPECT_EQ(button->label, "Quality: Auto");
+    const struct {
+        int stored;
+        const char* label;
+    } kCycle[] = {{1, "Quality: Low"}, {2, "Quality: High"}, {0, "Quality: Auto"}};
+    for (const auto& step : kCycle) {
+        ClickOn("QualityButton");
+        EXPECT_EQ(settings.store().GetInt(game::QUALITY_KEY, -1), step.stored);
+        EXPECT_EQ(button->label, step.label);
+    }
+    PressEscape();
 }
 
 // Time stands still after a crash; the effect runs on the unscaled clock: sparks
