@@ -9,7 +9,9 @@
 #include "platform/gfx/environment.h"
 #include "platform/gfx/light.h"
 #include "platform/handle.h"
+#include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
+#include "platform/transform.h"
 
 namespace game {
 
@@ -21,6 +23,11 @@ public:
     platform::Handle<platform::MeshRenderer> ground;
     platform::Handle<platform::MeshRenderer> near_hills;
     platform::Handle<platform::MeshRenderer> far_hills;
+    /// The sun's disc in the sky (an unlit disc, not fogged), kept `sun_distance`
+    /// from `camera` towards the sun and hidden while the sun is down.
+    platform::Handle<platform::MeshRenderer> sun_disc;
+    platform::Handle<platform::Transform> camera;
+    float sun_distance = 1200.0f;
     /// Glow of the road's paint at full night (see RoadMarkings::paint_glow).
     float night_paint_glow = 0.9f;
 
@@ -33,9 +40,12 @@ public:
                               platform::gfx::RenderSettings& settings);
     /// The colour of hills at `haze` (0 near: the ground's colour, 1 far: the fog's).
     static platform::Color HillColor(const DayLight& light, float haze);
+    /// A flat disc of `radius` facing both ways, for the sun.
+    static platform::Handle<platform::Mesh> CreateDiscMesh(float radius, int segments);
 
 private:
     void Apply();
+    void PlaceSunDisc(const DayLight& light);
 };
 
 }  // namespace game

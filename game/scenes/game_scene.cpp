@@ -112,6 +112,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         look->ground = world.ground;
         look->near_hills = world.near_hills;
         look->far_hills = world.far_hills;
+        Handle<GameObject> disc = GameObject::Create("SunDisc");
+        Handle<platform::Mesh> disc_mesh = WorldLook::CreateDiscMesh(48.0f, 20);
+        scene.AdoptMesh(disc_mesh);
+        disc->AddComponent<platform::MeshFilter>()->SetSharedMesh(disc_mesh);
+        look->sun_disc = disc->AddComponent<platform::MeshRenderer>();
+        look->sun_disc->materials = {platform::Material::FromShaderName("Unlit/Color")};
     }
     const platform::Color paint = ChosenBallColour().color;
 

@@ -13,6 +13,10 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/screenshot.h"
+#include "platform/material.h"
+#include "platform/mesh_filter.h"
+#include "platform/mesh_renderer.h"
+#include "platform/quaternion.h"
 #include "platform/transform.h"
 #include "tests/gfx/gfx_test_support.h"
 
@@ -120,6 +124,34 @@ TEST_F(WorldLookRenderTest, TheSkyShowsTheDaysColoursAtTheRunsDistance) {
         }
         EXPECT_EQ(look_->sun->intensity, light.sun_intensity);
     }
+}
+
+// Looking towards the sun, the centre of the screen is its disc; it goes down with
+// the sun at night.
+TEST_F(WorldLookRenderTest, TheSunsDiscStandsWhereTheLightComesFrom) {
+    Handle<GameObject> disc = GameObject::Create("SunDisc");
+    disc->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+        WorldLook::CreateDiscMesh(48.0f, 20));
+    look_->sun_disc = disc->AddComponent<platform::MeshRenderer>();
+    look_->sun_disc->materials = {platform::Material::FromShaderName("Unlit/Color")};
+    RunOdometer::Reset();
+    engine_.RunFrame(1.0f / 60.0f);
+    const platform::Vector3 travel = look_->sun->GetTransform().GetForward();
+    camera_->SetRotation(platform::Quaternion::LookRotation(-travel));
+    engine_.RunFrame(1.0f / 60.0f);
+    presentation_.GetRenderer().Render(engine_, {64, 480});
+    const platform::gfx::Image image = platform::gfx::ReadFramePixels({64, 480});
+    const std::uint8_t* p = image.Pixel(32, 240);
+    const platform::Color face = look_->sun_disc->materials[0].color;
+    EXPECT_NEAR(p[0] / 255.0f, face.r, 3.0f / 255.0f);
+    EXPECT_NEAR(p[1] / 255.0f, face.g, 3.0f / 255.0f);
+    EXPECT_NEAR(p[2] / 255.0f, face.b, 3.0f / 255.0f);
+    EXPECT_TRUE(disc->IsActiveSelf());
+
+    RunOdometer::Add(0.62 * DAY_LENGTH);  // midnight
+    engine_.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(disc->IsActiveSelf());
+    platform::Destroy(disc);
 }
 
 }  // namespace
