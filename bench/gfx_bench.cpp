@@ -106,7 +106,14 @@ int main(int argc, char** argv) {
     // Run one frame so that the meshes are on the GPU before timing starts.
     scene.engine.RunFrame(1.0f / 60.0f);
     const int result = bench::RunWithRatios(
-        argc, argv, {{"render_road_vs_clear", {"BM_RenderRoadFrame"}, {"BM_ClearFrame"}, 3.5}});
+        argc, argv,
+        // Against a clear-only frame, whose time swings with the machine's load by
+        // more than the ratio's margin: reported beside its limit, not gated.
+        {{.name = "render_road_vs_clear",
+          .numerator = {"BM_RenderRoadFrame"},
+          .denominator = {"BM_ClearFrame"},
+          .limit = 3.5,
+          .gated = false}});
     stage = nullptr;
     return result;
 }
