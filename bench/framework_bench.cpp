@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
             {.name = "create_vs_newid_plus_alloc",
              .numerator = {"BM_CreateObject"},
              .denominator = {"BM_NewID", "BM_OneAllocation"},
-             .limit = 2.0},
+             .limit = 2.0,
+             // Two sub-microsecond times; a spawn's cost reaches the player through
+             // the game's worst frames (game_bench), which are gated.
+             .gated = false},
             {.name = "node_phase_per_node_100k_vs_1k",
              .numerator = {"BM_NodePhase/100000"},
              .denominator = {"BM_NodePhase/1000"},

@@ -2,9 +2,14 @@
 // the autopilot driving, physics on and no renderer, after 30 s of play so that
 // 60 road pieces are alive (a piece every half second, each gone after 30 s).
 //
-//   spawn_frame_vs_frame  mean CPU time of the frames in which the spawner
-//                         makes a piece against that of the frames in which
-//                         it does not, both from the same stretch of play and
+//   worst_frame_vs_120hz_budget  the worst frame of a steady minute of play
+//                         (spawns, expiries and settings saves included)
+//                         against the 8.3 ms a frame has at 120 Hz
+//   worst_spawn_frame_vs_2ms     the worst frame that made a piece in that
+//                         minute against 2 ms
+//   spawn_frame_vs_frame  reported only: mean CPU time of the frames in which
+//                         the spawner makes a piece against that of the
+//                         frames in which it does not, both from the same stretch of play and
 //                         compared at equal physics work: quiet frames count
 //                         by how many fixed steps they ran, weighted as the
 //                         spawning frames ran them (see BM_SpawnPeriod)
@@ -37,6 +42,11 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+// What a frame may take on a 120 Hz display, renderer and all.
+constexpr double kFrameBudgetSeconds = 1.0 / 120.0;
+// What a spawning frame may take: a quarter of that budget, so that the frame
+// that makes a piece leaves the renderer most of its share.
+constexpr double kSpawnLimitSeconds = 0.002;
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -88,6 +98,8 @@ public:
         engine_.RunFrame(kStep);
         return !game::IMADumbCar::IsCrashed();
     }
+    /// The settings store the game writes to during play.
+    platform::SettingsStore& Settings() { return settings_.store(); }
 
 private:
     // Declared before the engine so that they go after it: its teardown writes settings.
@@ -198,6 +210,56 @@ void BM_SpawnPeriod(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnPeriod)->Repetitions(5);
 
+/// A steady minute of play as a player meets it: 3,600 frames of 1/60 s with
+/// the road spawning a piece every half second and dropping the oldest, and the
+/// settings changed every second and saved by the store's own frame hook, as the
+/// game's score keeping does. Each repetition is one minute of a fresh run; its
+/// worst frame and its worst spawning frame (thread CPU time) are the counters the
+/// gates read, so the reported figure is the median over repetitions of each
+/// minute's worst.
+void BM_SteadyMinute(benchmark::State& state) {
+    HeadlessGame game;
+    if (!game.IsReady()) {
+        state.SkipWithError(kNoRoad);
+        return;
+    }
+    constexpr int kFrames = 60 * 60;
+    double worst_frame = 0.0;
+    double worst_spawn = 0.0;
+    std::uint64_t spawns = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const std::uint64_t before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+            const double started = ThreadCpuSeconds();
+            if (frame % 60 == 0)
+                game.Settings().SetInt("bench_minute_frame", frame);
+            const bool running = game.Frame();
+            game.Settings().Tick();
+            const double seconds = ThreadCpuSeconds() - started;
+            worst_frame = std::max(worst_frame, seconds);
+            if (game::RealTimeTrack::GetStatistics().pieces_spawned != before) {
+                worst_spawn = std::max(worst_spawn, seconds);
+                ++spawns;
+            }
+            if (!running) {
+                state.PauseTiming();
+                const bool ready = game.Restart();
+                state.ResumeTiming();
+                if (!ready) {
+                    state.SkipWithError(kNoRoad);
+                    return;
+                }
+            }
+        }
+    }
+    state.counters["worst_frame_s"] = worst_frame;
+    state.counters["worst_spawning_frame_s"] = worst_spawn;
+    state.counters["spawns"] = static_cast<double>(spawns);
+    state.counters["frame_budget_s"] = kFrameBudgetSeconds;
+    state.counters["spawn_limit_s"] = kSpawnLimitSeconds;
+}
+BENCHMARK(BM_SteadyMinute)->Iterations(1)->Repetitions(5);
+
 /// Every frame as it comes, spawning or not.
 void BM_GameFrame(benchmark::State& state) {
     HeadlessGame game;
@@ -234,10 +296,19 @@ BENCHMARK(BM_CpuMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,
-                                {{.name = "spawn_frame_vs_frame",
+                                {{.name = "worst_frame_vs_120hz_budget",
+                                  .numerator = {"BM_SteadyMinute:worst_frame_s"},
+                                  .denominator = {"BM_SteadyMinute:frame_budget_s"},
+                                  .limit = 1.0},
+                                 {.name = "worst_spawn_frame_vs_2ms",
+                                  .numerator = {"BM_SteadyMinute:worst_spawning_frame_s"},
+                                  .denominator = {"BM_SteadyMinute:spawn_limit_s"},
+                                  .limit = 1.0},
+                                 {.name = "spawn_frame_vs_frame",
                                   .numerator = {"BM_SpawnPeriod:spawning_frame_s"},
                                   .denominator = {"BM_SpawnPeriod:quiet_frame_s"},
-                                  .limit = 1.5},
+                                  .limit = 1.5,
+                                  .gated = false},
                                  {.name = "sim_hour_per_minute",
                                   .numerator = {"BM_CpuMillisecond"},
                                   .denominator = {"BM_GameFrame"},

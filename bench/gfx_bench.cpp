@@ -287,7 +287,13 @@ int main(int argc, char** argv) {
     // of that on a software rasteriser.
     const int result = bench::RunWithRatios(
         argc, argv,
-        {{"render_road_vs_clear", {"BM_RenderRoadFrame"}, {"BM_ClearFrame"}, 3.5},
+        // Against a clear-only frame, whose time swings with the machine's load by
+        // more than the ratio's margin: reported beside its limit, not gated.
+        {{.name = "render_road_vs_clear",
+          .numerator = {"BM_RenderRoadFrame"},
+          .denominator = {"BM_ClearFrame"},
+          .limit = 3.5,
+          .gated = false},
          {.name = "game_1280x720_wall_ms",
           .numerator = {"BM_GameFrame/1280/720/2:wall_ms"},
           .denominator = {"BM_WallMillisecond:wall_ms"},

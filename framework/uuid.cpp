@@ -8,30 +8,22 @@
 #include <cstring>
 #include <system_error>
 
-#include "framework/chacha20.h"
-
 namespace vexaPLY {
 namespace {
 
-// Identities come from a ChaCha20 keystream generator with fast key erasure
-// (D. J. Bernstein, "Fast-key-erasure random-number generators", 2017), keyed from
-// the kernel's CSPRNG: each batch of keystream begins with the key of the next
-// batch, which overwrites the old key at once, so that nothing left in memory
-// reveals identities already handed out. The kernel is asked only for keys: at the
-// first draw, after a fork and after every kReseedAfter bytes. A system call in the
-// middle of a track piece's creation costs far more than its own time on some
-// machines (the code after it runs slowly for a while), and a piece makes about
-// seventy identities.
-// Each thread keeps its own generator, and one more serves the callers that
-// serialise their draws under a lock of their own. A forked child must never
-// reuse its parent's state, so a fork rekeys every generator.
+// Identities are the kernel's random bytes (getrandom), fetched 4 KiB at a time
+// into a buffer of the calling thread: 256 identities per system call, so a road
+// piece (about seventy identities) meets one only now and then. Handed-out bytes
+// are cleared from the buffer, and a thread's buffer is cleared when it ends. A
+// forked child must never reuse its parent's bytes, so a fork discards every
+// buffer.
 std::atomic<std::uint64_t> fork_generation{0};
 
-void DiscardBlocksAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
+void DiscardBuffersAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
 
 // Registered while the program starts, so that drawing need not ask whether it was.
 [[maybe_unused]] const bool fork_handler_registered = [] {
-    pthread_atfork(nullptr, nullptr, &DiscardBlocksAfterFork);
+    pthread_atfork(nullptr, nullptr, &DiscardBuffersAfterFork);
     return true;
 }();
 
@@ -49,69 +41,39 @@ void FillFromKernel(std::uint8_t* out, std::size_t size) {
     }
 }
 
-struct RandomBlock {
-    // A batch is 16 ChaCha20 blocks: the next key and 62 identities.
-    static constexpr std::size_t kSize = 16 * detail::kChaCha20BlockSize;
-    // As often as OpenBSD's arc4random takes fresh entropy.
-    static constexpr std::size_t kReseedAfter = 1'600'000;
-    std::uint8_t key[detail::kChaCha20KeySize]{};
-    std::uint8_t bytes[kSize]{};
-    std::size_t used = kSize;
-    std::size_t since_reseed = kReseedAfter;
-    std::uint64_t generation = 0;
+class RandomBuffer {
+public:
+    ~RandomBuffer() { std::memset(bytes_, 0, sizeof bytes_); }
 
     UUID Draw() {
         const std::uint64_t current = fork_generation.load(std::memory_order_relaxed);
-        if (used + sizeof(UUID::bytes) > kSize || generation != current) [[unlikely]] {
-            Refill(current);
+        if (used_ == kSize || generation_ != current) [[unlikely]] {
+            FillFromKernel(bytes_, kSize);
+            used_ = 0;
+            generation_ = current;
         }
         UUID id;
-        std::memcpy(id.bytes.data(), bytes + used, sizeof id.bytes);
-        // Handed-out bytes do not stay behind in the block.
-        std::memset(bytes + used, 0, sizeof id.bytes);
-        used += sizeof id.bytes;
+        std::memcpy(id.bytes.data(), bytes_ + used_, sizeof id.bytes);
+        std::memset(bytes_ + used_, 0, sizeof id.bytes);
+        used_ += sizeof id.bytes;
         id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);  // version 4
         id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
         return id;
     }
 
-    void Refill(std::uint64_t current) {
-        if (since_reseed >= kReseedAfter || generation != current) {
-            FillFromKernel(key, sizeof key);
-            since_reseed = 0;
-            generation = current;
-        }
-        static constexpr std::uint8_t kNonce[detail::kChaCha20NonceSize] = {};
-        detail::ChaCha20Blocks(key, 0, kNonce, bytes, kSize / detail::kChaCha20BlockSize);
-        std::memcpy(key, bytes, sizeof key);
-        std::memset(bytes, 0, sizeof key);
-        used = sizeof key;
-        since_reseed += kSize;
-    }
-
-    void Wipe() {
-        std::memset(key, 0, sizeof key);
-        std::memset(bytes, 0, sizeof bytes);
-    }
+private:
+    static constexpr std::size_t kSize = 4096;  // a multiple of an identity's 16 bytes
+    std::uint8_t bytes_[kSize]{};
+    std::size_t used_ = kSize;
+    std::uint64_t generation_ = 0;
 };
-
-// A thread's own block, wiped when the thread ends.
-struct ThreadBlock : RandomBlock {
-    ~ThreadBlock() { Wipe(); }
-};
-
-// The block of the serialised callers. Never destroyed: threads may still draw
-// identities while the process exits.
-constinit RandomBlock serialised_block;
 
 }  // namespace
 
 UUID UUID::NewRandom() {
-    thread_local ThreadBlock block;
-    return block.Draw();
+    thread_local RandomBuffer buffer;
+    return buffer.Draw();
 }
-
-UUID UUID::NewRandomSerialised() { return serialised_block.Draw(); }
 
 namespace {
 

@@ -13,16 +13,10 @@ namespace vexaPLY {
 struct UUID {
     std::array<std::uint8_t, 16> bytes{};
 
-    /// A new random version-4 UUID (RFC 4122) from a cryptographically strong source:
-    /// a per-thread ChaCha20 generator keyed from the operating system's (getrandom),
-    /// rekeyed after a fork and now and then. Fails with std::system_error when the
-    /// operating system's source fails.
+    /// A new random version-4 UUID (RFC 4122) from the kernel's random bytes
+    /// (getrandom), fetched in blocks per thread; a forked child fetches its own.
+    /// Fails with std::system_error when the kernel's source fails.
     static UUID NewRandom();
-
-    /// NewRandom for a caller that holds one process-wide lock around every call of
-    /// this function (the manager's identity lock): it draws from a block of the
-    /// process's own, which spares finding the calling thread's block.
-    static UUID NewRandomSerialised();
 
     /// The 36-character text form: lower-case hexadecimal digits in groups of
     /// 8-4-4-4-12 joined by hyphens.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <utility>
 
 #include "framework/vp_concrete.h"
@@ -48,39 +47,13 @@ std::mutex& vPManager::tools_lock() {
     return *lock;
 }
 
-// A mutual-exclusion lock taken with one atomic exchange and released with a
-// plain store, both inline: a piece of road makes some seventy objects, and a
-// release that must look for sleepers (a futex lock's) costs a second atomic
-// operation each time, where nobody else is waiting nearly always. It is held
-// only while one identity is drawn (a keystream refill now and then, a kernel
-// key every 1.6 MB of keystream), so a thread that finds it held yields the
-// processor until it is free.
-class detail::IdentityLock {
-public:
-    void lock() {
-        if (held.exchange(true, std::memory_order_acquire)) [[unlikely]] {
-            WaitAndLock();
-        }
-    }
-
-    void unlock() { held.store(false, std::memory_order_release); }
-
-private:
-    void WaitAndLock() {
-        do {
-            std::this_thread::yield();
-        } while (held.load(std::memory_order_relaxed) ||
-                 held.exchange(true, std::memory_order_acquire));
-    }
-
-    std::atomic<bool> held{false};
-};
-
 namespace {
-// Constant-initialised and trivially destroyed: it exists from the start of the
-// program and is never replaced, and the identity operations below reach it
-// without a call.
-constinit detail::IdentityLock identity_lock;
+// The identity lock (ids_lock). Never destroyed: threads may still make
+// objects while the process exits.
+std::mutex& IdentityLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
 }  // namespace
 
 vPManager::~vPManager() = default;
@@ -138,16 +111,16 @@ void vPManager::Terminate() {
 }
 
 void vPManager::NewID(UUID& id) {
-    std::lock_guard guard(identity_lock);
-    id = UUID::NewRandomSerialised();
+    std::lock_guard guard(IdentityLock());
+    id = UUID::NewRandom();
 }
 
 void vPManager::IssueIdentity(UUID& id) {
     if (!instance_exists.load(std::memory_order_acquire)) [[unlikely]] {
         Instance();
     }
-    std::lock_guard guard(identity_lock);
-    id = UUID::NewRandomSerialised();
+    std::lock_guard guard(IdentityLock());
+    id = UUID::NewRandom();
 }
 
 // Here rather than with vPObject, so that the identity is drawn without a further

@@ -31,12 +31,6 @@ class vPLODSystem;
 class vPRequest;
 class vPTool;
 
-namespace detail {
-/// The lock of identity drawing (ids_lock), taken once for every framework object
-/// made; defined with the manager.
-class IdentityLock;
-}  // namespace detail
-
 class vPManager {
 public:
     using IdentitySet = std::unordered_set<UUID>;

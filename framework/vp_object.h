@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "framework/errors.h"
-#include "framework/object_blocks.h"
 #include "framework/uuid.h"
 
 namespace vexaPLY {
@@ -53,10 +52,9 @@ void TerminateAtEndOfLife(vPObject& object) noexcept;
 /// Framework objects alive right now, counted by their lifetimes (for leak checks).
 inline std::atomic<std::int64_t> live_objects{0};
 
-/// One allocation holding a framework object beside its shared count, taken from
-/// the blocks the thread keeps (object_blocks.h). When the last owner lets go,
-/// the end-of-life step runs: Terminate (only when Setup completed), then the
-/// object's members are released.
+/// One allocation holding a framework object beside its shared count. When the
+/// last owner lets go, the end-of-life step runs: Terminate (only when Setup
+/// completed), then the object's members are released.
 template <class T>
 struct Lifetime {
     explicit Lifetime(CreationKey key) : object(key) { live_objects.fetch_add(1, std::memory_order_relaxed); }
@@ -131,8 +129,7 @@ template <class T, class... Args>
 std::shared_ptr<T> Create(Args&&... args) {
     static_assert(!std::is_abstract_v<T>, "an abstract framework class cannot be created");
     if constexpr (std::is_base_of_v<vPObject, T>) {
-        auto lifetime = std::allocate_shared<detail::Lifetime<T>>(
-            detail::BlockAllocator<detail::Lifetime<T>>{}, CreationKey{});
+        auto lifetime = std::make_shared<detail::Lifetime<T>>(CreationKey{});
         T& made = lifetime->object;
         if constexpr (std::is_base_of_v<vPConcrete, T>) {
             detail::BindNodeUpdate(made);

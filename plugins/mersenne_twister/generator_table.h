@@ -23,7 +23,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,67 +31,11 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "plugins/mersenne_twister/random_stream.h"
 
 namespace mersenne_twister {
-
-/// A reader-writer lock in one atomic word: taking and releasing it without
-/// contention is one atomic operation each, where a shared_mutex makes library
-/// calls around its own. Made for the table's short critical sections: waiters
-/// spin a little, then yield. A waiting writer holds new readers back, so a
-/// stream of draws cannot keep an add or a removal out for ever.
-class SharedSpinLock {
-public:
-    void lock() {
-        for (unsigned attempt = 0;; ++attempt) {
-            std::uint32_t seen = state_.load(std::memory_order_relaxed);
-            if ((seen & ~WRITER_WAITING) == 0 &&
-                state_.compare_exchange_weak(seen, WRITER, std::memory_order_acquire,
-                                             std::memory_order_relaxed)) {
-                return;
-            }
-            if ((seen & WRITER_WAITING) == 0) {
-                state_.fetch_or(WRITER_WAITING, std::memory_order_relaxed);
-            }
-            Wait(attempt);
-        }
-    }
-    void unlock() { state_.store(0, std::memory_order_release); }
-
-    void lock_shared() {
-        for (unsigned attempt = 0;; ++attempt) {
-            std::uint32_t seen = state_.load(std::memory_order_relaxed);
-            if ((seen & (WRITER | WRITER_WAITING)) == 0 &&
-                state_.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
-                                             std::memory_order_relaxed)) {
-                return;
-            }
-            Wait(attempt);
-        }
-    }
-    void unlock_shared() { state_.fetch_sub(1, std::memory_order_release); }
-
-private:
-    static constexpr std::uint32_t WRITER = 1u << 31;
-    static constexpr std::uint32_t WRITER_WAITING = 1u << 30;  // below: the readers
-
-    static void Wait(unsigned attempt) {
-        if (attempt < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#elif defined(__aarch64__)
-            asm volatile("yield");
-#endif
-        } else {
-            std::this_thread::yield();
-        }
-    }
-
-    std::atomic<std::uint32_t> state_{0};
-};
 
 /// A 64-bit hash of `text`, sixteen bytes at a time: the table's shards take its
 /// top bits, their slots its low bits.
@@ -233,7 +176,7 @@ private:
         /// Frees every generator and spare.
         void FreeAll();
 
-        SharedSpinLock mutex;
+        std::shared_mutex mutex;
         std::vector<Slot> slots;  // a power of two in size, or empty
         std::size_t count = 0;
         // Removed generators for reuse: the first spare_count entries.

@@ -156,18 +156,22 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    /// Where the last loadable segment of the 64-bit ELF file `image` ends in the file.
-    static std::size_t LoadableEnd(const std::string& image) {
+    /// Where the last loadable segment of the 64-bit ELF file `file` ends (0 when
+    /// its program header table does not fit in it).
+    static std::size_t LoadedEnd(const std::string& file) {
         Elf64_Ehdr header;
-        std::memcpy(&header, image.data(), sizeof header);
+        if (file.size() < sizeof header)
+            return 0;
+        std::memcpy(&header, file.data(), sizeof header);
         std::size_t end = 0;
         for (std::size_t i = 0; i < header.e_phnum; ++i) {
             Elf64_Phdr segment;
-            std::memcpy(&segment, image.data() + header.e_phoff + i * header.e_phentsize,
-                        sizeof segment);
-            if (segment.p_type == PT_LOAD) {
+            const std::size_t at = header.e_phoff + i * sizeof segment;
+            if (at + sizeof segment > file.size())
+                return 0;
+            std::memcpy(&segment, file.data() + at, sizeof segment);
+            if (segment.p_type == PT_LOAD)
                 end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
-            }
         }
         return end;
     }
@@ -224,27 +228,21 @@ protected:
 
 TEST_F(DynamicLibraryFileCheckDeathTest, ACutOrForeignFileIsAnErrorNamingIt) {
     const std::string real = ReadWhole(SEAMROAD_BUILT_PLUGIN);
-    ASSERT_GT(real.size(), sizeof(Elf64_Ehdr));
-    // Every length below the end of the plug-in's loadable segments cuts one of
-    // them: all six of gcc's build, whose segments end past 40000 bytes; clang's
-    // smaller build ends between 20000 and 30000.
-    const std::size_t loadable_end = LoadableEnd(real);
-    ASSERT_GT(loadable_end, 20000u);
+    const std::size_t loaded_end = LoadedEnd(real);
+    ASSERT_GT(loaded_end, 10000u);
     const std::filesystem::path planted = dir_.path() / PROBE_FILE;
-    const struct {
-        std::size_t length;
-        const char* what;
-    } kCases[] = {
-        {1000, "cut short"},  {2000, "cut short"},  {4096, "cut short"},
-        {10000, "cut short"}, {20000, "cut short"}, {30000, "cut short"},
-    };
-    for (const auto& c : kCases) {
-        if (c.length >= loadable_end) {
-            continue;
-        }
-        SCOPED_TRACE(std::to_string(c.length) + " bytes");
-        Write(planted, std::string_view(real).substr(0, c.length));
-        OpenProbeInChild(dir_.path().string(), c.what);
+    // Every length ends inside the plug-in's loadable segments: the fixed ones
+    // that fall short of their end, and one byte short of it.
+    std::vector<std::size_t> lengths;
+    for (const std::size_t length : {1000, 2000, 4096, 10000, 20000, 30000}) {
+        if (length < loaded_end)
+            lengths.push_back(length);
+    }
+    lengths.push_back(loaded_end - 1);
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        Write(planted, std::string_view(real).substr(0, length));
+        OpenProbeInChild(dir_.path().string(), "cut short");
     }
     const struct {
         const char* name;
