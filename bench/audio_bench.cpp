@@ -52,10 +52,9 @@ BENCHMARK(BM_MixOneSecond)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(
-        argc, argv,
-        {{.name = "mix_second_vs_second",
-          .numerator = {"BM_MixOneSecond"},
-          .denominator = {"BM_MixOneSecond:audio_seconds"},
-          .limit = 0.02}});
+    return bench::RunWithRatios(argc, argv,
+                                {{.name = "mix_second_vs_second",
+                                  .numerator = {"BM_MixOneSecond"},
+                                  .denominator = {"BM_MixOneSecond:audio_seconds"},
+                                  .limit = 0.02}});
 }

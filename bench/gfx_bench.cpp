@@ -19,7 +19,6 @@
 //   game_*_vs_clear   the game frame against the clear-only frame, both wall
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -33,9 +32,6 @@
 #include "game/quality.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/ad_service.h"
-#include "platform/physics/physics.h"
-#include "platform/settings_store.h"
-#include "tests/game/game_test_support.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/gfx/camera.h"
@@ -44,7 +40,10 @@
 #include "platform/material.h"
 #include "platform/mesh_filter.h"
 #include "platform/mesh_renderer.h"
+#include "platform/physics/physics.h"
+#include "platform/settings_store.h"
 #include "platform/transform.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -114,7 +113,10 @@ void BM_RenderRoadFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.LastStats().draw_calls;
 }
-BENCHMARK(BM_RenderRoadFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RenderRoadFrame)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 void BM_ClearFrame(benchmark::State& state) {
     SceneRenderer& renderer = RoadStage().presentation->GetRenderer();

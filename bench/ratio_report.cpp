@@ -89,7 +89,9 @@ int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets
         const double ratio = (top * target.numerator_scale) / (bottom * target.denominator_scale);
         const bool met = target.at_most ? ratio <= target.limit : ratio >= target.limit;
         std::printf("%-32s %10.3f %7s%.2f%s\n", target.name.c_str(), ratio, sense, target.limit,
-                    met ? "" : target.gated ? "  MISSED" : "  over (reported only)");
+                    met            ? ""
+                    : target.gated ? "  MISSED"
+                                   : "  over (reported only)");
         missed += met || !target.gated ? 0 : 1;
     }
     std::fflush(stdout);

@@ -19,7 +19,9 @@ namespace {
 // buffer.
 std::atomic<std::uint64_t> fork_generation{0};
 
-void DiscardBuffersAfterFork() { fork_generation.fetch_add(1, std::memory_order_relaxed); }
+void DiscardBuffersAfterFork() {
+    fork_generation.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Registered while the program starts, so that drawing need not ask whether it was.
 [[maybe_unused]] const bool fork_handler_registered = [] {

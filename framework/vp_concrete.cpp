@@ -25,7 +25,8 @@ LODSystemSlot& LODSystemSlot::operator=(std::unique_ptr<vPLODSystem> replacement
 std::shared_ptr<vPConcrete> vPConcrete::Self() {
     auto self = SharedFromThis();
     if (!self) {
-        throw MissingObjectError("vPConcrete: the tree cannot change once the node's end of life has begun");
+        throw MissingObjectError(
+            "vPConcrete: the tree cannot change once the node's end of life has begun");
     }
     return std::static_pointer_cast<vPConcrete>(self);
 }
@@ -137,7 +138,8 @@ std::shared_ptr<vPConcrete> vPConcrete::FindChildNodeByTag(
     return nullptr;
 }
 
-vPConcrete::NodeList vPConcrete::FindChildNodesByTag(const std::optional<std::string>& query) const {
+vPConcrete::NodeList vPConcrete::FindChildNodesByTag(
+    const std::optional<std::string>& query) const {
     NodeList found;
     for (const auto& child : child_nodes) {
         if (child->tag == query) {

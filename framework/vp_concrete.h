@@ -130,7 +130,7 @@ namespace detail {
 /// virtual call.
 template <class T>
 void BindNodeUpdate(T& node) {
-    if constexpr (requires(T& kind) { kind.T::Update(); }) {
+    if constexpr (requires(T & kind) { kind.T::Update(); }) {
         node.update_entry = [](vPConcrete& made) { static_cast<T&>(made).T::Update(); };
     } else {
         node.update_entry = &vPConcrete::VirtualUpdate;

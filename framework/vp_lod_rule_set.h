@@ -25,7 +25,8 @@ namespace vexaPLY {
 
 class vPLODRuleSet : public vPLODSystem {
 public:
-    vPLODRuleSet(vPConcrete* node, bool validate_all) : vPLODSystem(node), validate_all_rules(validate_all) {}
+    vPLODRuleSet(vPConcrete* node, bool validate_all)
+        : vPLODSystem(node), validate_all_rules(validate_all) {}
 
     /// Stores `lod_rule` under `alias`; false and no change when `alias` is present.
     /// Fails with MissingObjectError when `lod_rule` is null.

@@ -125,7 +125,9 @@ void vPManager::IssueIdentity(UUID& id) {
 
 // Here rather than with vPObject, so that the identity is drawn without a further
 // call.
-void detail::AssignIdentity(vPObject& object) { vPManager::IssueIdentity(object.id); }
+void detail::AssignIdentity(vPObject& object) {
+    vPManager::IssueIdentity(object.id);
+}
 
 // --- tools ---------------------------------------------------------------------
 
@@ -167,16 +169,22 @@ std::shared_ptr<vPTool> vPManager::SelectTool(const std::string& alias) {
 
 // --- nodes -----------------------------------------------------------------------
 
-void vPManager::NodeHierarchyChanged() { RaiseNodeHierarchyChanged(); }
+void vPManager::NodeHierarchyChanged() {
+    RaiseNodeHierarchyChanged();
+}
 
 void vPManager::RaiseNodeHierarchyChanged() {
     auto self = Instance();
     self->node_hierarchy_changed = true;
 }
 
-void vPManager::LODSystemReplaced() { lod_systems_replaced.store(true, std::memory_order_relaxed); }
+void vPManager::LODSystemReplaced() {
+    lod_systems_replaced.store(true, std::memory_order_relaxed);
+}
 
-bool vPManager::GetNodeHierarchyChanged() const { return Instance()->node_hierarchy_changed; }
+bool vPManager::GetNodeHierarchyChanged() const {
+    return Instance()->node_hierarchy_changed;
+}
 
 void vPManager::SetRootNode(std::shared_ptr<vPConcrete> node) {
     auto self = Instance();
@@ -188,7 +196,9 @@ void vPManager::SetRootNode(std::shared_ptr<vPConcrete> node) {
     }
 }
 
-std::shared_ptr<vPConcrete> vPManager::GetRootNode() const { return Instance()->root_node; }
+std::shared_ptr<vPConcrete> vPManager::GetRootNode() const {
+    return Instance()->root_node;
+}
 
 // --- requests ----------------------------------------------------------------------
 
@@ -219,13 +229,19 @@ std::uint32_t vPManager::GetCurrentThreads() {
     return static_cast<std::uint32_t>(self->requests.size());
 }
 
-void vPManager::SetMaxThreads(std::uint32_t limit) { Instance()->max_threads = limit; }
+void vPManager::SetMaxThreads(std::uint32_t limit) {
+    Instance()->max_threads = limit;
+}
 
-std::uint32_t vPManager::GetMaxThreads() const { return Instance()->max_threads; }
+std::uint32_t vPManager::GetMaxThreads() const {
+    return Instance()->max_threads;
+}
 
 // --- frame update --------------------------------------------------------------------
 
-float vPManager::GetDeltaTime() const { return Instance()->delta_time; }
+float vPManager::GetDeltaTime() const {
+    return Instance()->delta_time;
+}
 
 void vPManager::Update(float step) {
     auto self = Instance();

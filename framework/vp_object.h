@@ -57,7 +57,9 @@ inline std::atomic<std::int64_t> live_objects{0};
 /// completed), then the object's members are released.
 template <class T>
 struct Lifetime {
-    explicit Lifetime(CreationKey key) : object(key) { live_objects.fetch_add(1, std::memory_order_relaxed); }
+    explicit Lifetime(CreationKey key) : object(key) {
+        live_objects.fetch_add(1, std::memory_order_relaxed);
+    }
     ~Lifetime() {
         if (set_up) {
             TerminateAtEndOfLife(object);
@@ -158,7 +160,9 @@ std::shared_ptr<T> Create(Args&&... args) {
 }
 
 /// How many framework objects are alive (made by Create and not yet released).
-inline std::int64_t LiveObjectCount() { return detail::live_objects.load(std::memory_order_relaxed); }
+inline std::int64_t LiveObjectCount() {
+    return detail::live_objects.load(std::memory_order_relaxed);
+}
 
 /// The class of `object` qualified by its namespace, with "." between the parts
 /// ("Pavix.TrackPiece").

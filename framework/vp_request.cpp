@@ -22,8 +22,11 @@ std::shared_ptr<vPRequest> vPRequest::Create(std::shared_ptr<vPResource> source_
     request->priority = request_priority;
     if (async) {
         request->thread = std::make_unique<platform::BackgroundThread>(
-            [target = request->target, resource = request->resource] { target->Generate(resource); },
-            "vPRequest: " + QualifiedTypeName(*request->target) + ".Generate on a background thread");
+            [target = request->target, resource = request->resource] {
+                target->Generate(resource);
+            },
+            "vPRequest: " + QualifiedTypeName(*request->target) +
+                ".Generate on a background thread");
         vPManager::Instance()->RegisterRequest(request);
     } else {
         request->is_running = true;

@@ -19,7 +19,8 @@ namespace {
 // Never destroyed, so the exit handler that removes the folder can still read it.
 const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path& folder = *new std::filesystem::path([] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "seamroad-settings-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "seamroad-settings-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }

@@ -12,11 +12,14 @@
 
 namespace {
 
-bool Finite(const platform::Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const platform::Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // An accepted angle range lies inside (0, 180) degrees and runs upwards.
 void CheckRange(const std::optional<platform::Vector2>& range) {
-    if (range && (!Finite(*range) || range->x > range->y || range->x <= 0.0f || range->y >= 180.0f)) {
+    if (range &&
+        (!Finite(*range) || range->x > range->y || range->x <= 0.0f || range->y >= 180.0f)) {
         std::abort();
     }
 }

@@ -110,10 +110,9 @@ void ChaseCamera::Follow(float aspect, float dt) {
     const Vector3 right = Vector3::Cross(Vector3::Up(), heading);
 
     constexpr float kRadians = 0.0174532924f;
-    const float slope = std::atan2(direction_.value.y, std::sqrt(direction_.value.x *
-                                                                 direction_.value.x +
-                                                                 direction_.value.z *
-                                                                 direction_.value.z));
+    const float slope =
+        std::atan2(direction_.value.y, std::sqrt(direction_.value.x * direction_.value.x +
+                                                 direction_.value.z * direction_.value.z));
     const float shown_slope =
         std::clamp(slope * slope_share, -max_slope * kRadians, max_slope * kRadians);
     const Vector3 along = heading * std::cos(shown_slope) + Vector3::Up() * std::sin(shown_slope);
@@ -122,8 +121,8 @@ void ChaseCamera::Follow(float aspect, float dt) {
     const Vector3 car_up = car.GetUp();
     bank_.Step(std::atan2(Vector3::Dot(car_up, right), Vector3::Dot(car_up, Vector3::Up())),
                follow_frequency, dt);
-    const float roll = std::clamp(bank_.value * roll_share, -max_roll * kRadians,
-                                  max_roll * kRadians);
+    const float roll =
+        std::clamp(bank_.value * roll_share, -max_roll * kRadians, max_roll * kRadians);
 
     // 0 in landscape, 1 from a phone's tall screen (about 9 by 19.5) on.
     const float portrait = std::clamp((1.0f - aspect) / 0.54f, 0.0f, 1.0f);
@@ -135,8 +134,8 @@ void ChaseCamera::Follow(float aspect, float dt) {
 
     platform::Transform& transform = GetTransform();
     transform.SetPosition(position);
-    transform.SetRotation(platform::Quaternion::LookRotation((looked_at - position).Normalized(),
-                                                             view_up));
+    transform.SetRotation(
+        platform::Quaternion::LookRotation((looked_at - position).Normalized(), view_up));
     if (const platform::Handle<platform::gfx::Camera> camera =
             GetGameObject().GetComponent<platform::gfx::Camera>();
         camera.IsLive()) {

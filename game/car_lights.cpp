@@ -21,9 +21,8 @@ void Paint(const platform::Handle<platform::GameObject>& lamps, platform::Color 
     platform::Material material =
         platform::Material::FromShaderName(on ? "Unlit/Color" : "Standard");
     // Off: the same glass, dimmed, so the lamps still read as lamps by day.
-    material.color = on ? colour
-                        : platform::Color{colour.r * 0.55f, colour.g * 0.55f, colour.b * 0.55f,
-                                          1.0f};
+    material.color =
+        on ? colour : platform::Color{colour.r * 0.55f, colour.g * 0.55f, colour.b * 0.55f, 1.0f};
     const std::size_t count = std::max<std::size_t>(1, renderer->materials.size());
     renderer->materials = std::vector<platform::Material>(count, material);
 }

@@ -9,9 +9,9 @@
 #include "game/low_poly_meshes.h"
 #include "platform/gfx/primitive_meshes.h"
 #include "platform/material.h"
-#include "platform/quaternion.h"
 #include "platform/mesh_filter.h"
 #include "platform/mesh_renderer.h"
+#include "platform/quaternion.h"
 #include "platform/scene.h"
 
 namespace game {
@@ -28,8 +28,8 @@ constexpr Vector2 kBodyProfile[] = {{-2.0f, -0.55f}, {2.0f, -0.55f}, {2.12f, -0.
                                     {1.85f, 0.14f},  {-1.9f, 0.24f}, {-2.06f, -0.06f}};
 constexpr Vector2 kSportProfile[] = {{-2.0f, -0.55f}, {2.05f, -0.55f}, {2.3f, -0.25f},
                                      {1.9f, 0.02f},   {-1.9f, 0.2f},   {-2.08f, -0.1f}};
-constexpr Vector2 kCabinProfile[] = {{1.05f, 0.16f}, {0.15f, 0.72f}, {-0.95f, 0.72f},
-                                     {-1.6f, 0.22f}};
+constexpr Vector2 kCabinProfile[] = {
+    {1.05f, 0.16f}, {0.15f, 0.72f}, {-0.95f, 0.72f}, {-1.6f, 0.22f}};
 constexpr float kWheelRadius = 0.38f;
 
 Handle<GameObject> AddPart(platform::Scene& scene, const Handle<GameObject>& parent,
@@ -55,9 +55,10 @@ Handle<platform::Mesh> CreateLampPairMesh(float spread, float y, float z, Vector
     std::vector<platform::CombineInstance> entries;
     for (const float side : {-1.0f, 1.0f})
         for (int face = 0; face < 6; ++face)
-            entries.push_back({lamp, face,
-                               platform::Matrix4x4::TRS({side * spread, y, z}, platform::Quaternion::Identity(),
-                                                        Vector3::One())});
+            entries.push_back(
+                {lamp, face,
+                 platform::Matrix4x4::TRS({side * spread, y, z}, platform::Quaternion::Identity(),
+                                          Vector3::One())});
     Handle<platform::Mesh> pair = platform::Mesh::Create(name);
     pair->CombineMeshes(entries);
     platform::Destroy(lamp);
@@ -72,8 +73,8 @@ Handle<platform::Mesh> CreateCarBodyMesh(CarBodyShape shape) {
     return CreatePrismMesh(kBodyProfile, 0.95f, "car body");
 }
 
-CarModel BuildCarModel(platform::Scene& scene, const Handle<GameObject>& car,
-                       platform::Color paint, float ride_height) {
+CarModel BuildCarModel(platform::Scene& scene, const Handle<GameObject>& car, platform::Color paint,
+                       float ride_height) {
     CarModel model;
     model.look = GameObject::Create("CarLook");
     model.look->GetTransform().SetParent(car->GetTransformHandle(), false);
@@ -100,14 +101,14 @@ CarModel BuildCarModel(platform::Scene& scene, const Handle<GameObject>& car,
                           ->GetTransformHandle();
 
     Handle<CarLights> lights = model.look->AddComponent<CarLights>();
-    lights->head_lights = AddPart(scene, model.look, "HeadLights",
-                                  CreateLampPairMesh(0.6f, -0.18f, 2.06f, {0.42f, 0.14f, 0.08f},
-                                                     "head lights"),
-                                  lights->head_colour, {});
-    lights->tail_lights = AddPart(scene, model.look, "TailLights",
-                                  CreateLampPairMesh(0.62f, 0.02f, -2.05f, {0.46f, 0.14f, 0.08f},
-                                                     "tail lights"),
-                                  lights->tail_colour, {});
+    lights->head_lights =
+        AddPart(scene, model.look, "HeadLights",
+                CreateLampPairMesh(0.6f, -0.18f, 2.06f, {0.42f, 0.14f, 0.08f}, "head lights"),
+                lights->head_colour, {});
+    lights->tail_lights =
+        AddPart(scene, model.look, "TailLights",
+                CreateLampPairMesh(0.62f, 0.02f, -2.05f, {0.46f, 0.14f, 0.08f}, "tail lights"),
+                lights->tail_colour, {});
 
     // The shadow: a dark core in a lighter rim, just above the road so it never
     // fights the road's surface for depth.

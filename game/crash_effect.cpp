@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/ima_dumb_car.h"
 #include "game/day_cycle.h"
+#include "game/ima_dumb_car.h"
 #include "game/quality.h"
 #include "game/text_formats.h"
 #include "platform/gfx/ui_draw.h"
@@ -17,8 +17,8 @@
 namespace game {
 namespace {
 
-constexpr float kGravity = 1400.0f;          // reference pixels per second squared
-constexpr float kShakeAmplitude = 0.35f;     // world units at the crash, easing to 0
+constexpr float kGravity = 1400.0f;       // reference pixels per second squared
+constexpr float kShakeAmplitude = 0.35f;  // world units at the crash, easing to 0
 
 }  // namespace
 

@@ -43,7 +43,8 @@ int StoredFrameCap() {
     const int cap = Settings().GetInt(MAX_FPS_KEY, 0);
     if (cap >= 0)
         return cap;
-    platform::LogWarning("settings: \"" + std::string(MAX_FPS_KEY) + "\" is " + std::to_string(cap) +
+    platform::LogWarning("settings: \"" + std::string(MAX_FPS_KEY) + "\" is " +
+                         std::to_string(cap) +
                          "; a frame cap is 0 (none) or a positive number of frames a second, "
                          "so none is used");
     return 0;

@@ -62,10 +62,10 @@ void AddFlatPolygon(MeshBuilder& builder, const std::vector<Vector3>& ring, Vect
 
 }  // namespace
 
-platform::Handle<platform::Mesh> CreatePrismMesh(std::span<const Vector2> profile,
-                                                 float half_width, std::string name) {
-    Require(profile.size() >= 3, "a prism's profile needs at least three points, got " +
-                                     std::to_string(profile.size()));
+platform::Handle<platform::Mesh> CreatePrismMesh(std::span<const Vector2> profile, float half_width,
+                                                 std::string name) {
+    Require(profile.size() >= 3,
+            "a prism's profile needs at least three points, got " + std::to_string(profile.size()));
     Require(half_width > 0.0f && std::isfinite(half_width),
             "a prism's half width must be positive, got " + std::to_string(half_width));
     Vector2 centre;
@@ -101,12 +101,12 @@ platform::Handle<platform::Mesh> CreatePrismMesh(std::span<const Vector2> profil
 
 platform::Handle<platform::Mesh> CreateCylinderMesh(float radius, float half_width, int segments,
                                                     std::string name) {
-    Require(segments >= 3, "a cylinder needs at least three segments, got " +
-                               std::to_string(segments));
-    Require(radius > 0.0f && half_width > 0.0f && std::isfinite(radius) &&
-                std::isfinite(half_width),
-            "a cylinder's radius and half width must be positive, got " + std::to_string(radius) +
-                " and " + std::to_string(half_width));
+    Require(segments >= 3,
+            "a cylinder needs at least three segments, got " + std::to_string(segments));
+    Require(
+        radius > 0.0f && half_width > 0.0f && std::isfinite(radius) && std::isfinite(half_width),
+        "a cylinder's radius and half width must be positive, got " + std::to_string(radius) +
+            " and " + std::to_string(half_width));
     MeshBuilder builder;
     std::vector<Vector3> left;
     std::vector<Vector3> right;
@@ -134,9 +134,10 @@ platform::Handle<platform::Mesh> CreateCylinderMesh(float radius, float half_wid
 
 platform::Handle<platform::Mesh> CreateSphereMesh(float radius, int rings, int segments,
                                                   std::string name) {
-    Require(rings >= 2 && segments >= 3, "a sphere needs at least two rings and three segments, "
-                                         "got " + std::to_string(rings) + " and " +
-                                             std::to_string(segments));
+    Require(rings >= 2 && segments >= 3,
+            "a sphere needs at least two rings and three segments, "
+            "got " +
+                std::to_string(rings) + " and " + std::to_string(segments));
     Require(radius > 0.0f && std::isfinite(radius),
             "a sphere's radius must be positive, got " + std::to_string(radius));
     MeshBuilder builder;
@@ -175,12 +176,11 @@ platform::Handle<platform::Mesh> CreateSphereMesh(float radius, int rings, int s
 
 platform::Handle<platform::Mesh> CreateDiscMesh(float radius_x, float radius_z, int segments,
                                                 std::string name) {
-    Require(segments >= 3, "a disc needs at least three segments, got " +
-                               std::to_string(segments));
-    Require(radius_x > 0.0f && radius_z > 0.0f && std::isfinite(radius_x) &&
-                std::isfinite(radius_z),
-            "a disc's radii must be positive, got " + std::to_string(radius_x) + " and " +
-                std::to_string(radius_z));
+    Require(segments >= 3, "a disc needs at least three segments, got " + std::to_string(segments));
+    Require(
+        radius_x > 0.0f && radius_z > 0.0f && std::isfinite(radius_x) && std::isfinite(radius_z),
+        "a disc's radii must be positive, got " + std::to_string(radius_x) + " and " +
+            std::to_string(radius_z));
     std::vector<Vector3> ring;
     for (int i = 0; i < segments; ++i) {
         const float angle = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);

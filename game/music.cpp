@@ -68,10 +68,10 @@ constexpr Chord kMenuChords[kMenuMusicBars] = {
 };
 
 constexpr Note kMenuMelody[] = {
-    {0, 0, 6, 76},  {0, 8, 4, 74},  {0, 12, 4, 72},  {1, 0, 8, 72},  {1, 8, 8, 69},
-    {2, 0, 6, 77},  {2, 8, 4, 76},  {2, 12, 4, 74},  {3, 0, 12, 74}, {4, 0, 6, 79},
-    {4, 8, 4, 77},  {4, 12, 4, 76}, {5, 0, 8, 76},   {5, 8, 8, 71},  {6, 0, 6, 72},
-    {6, 8, 4, 74},  {6, 12, 4, 76}, {7, 0, 8, 74},   {7, 8, 8, 71},
+    {0, 0, 6, 76}, {0, 8, 4, 74},  {0, 12, 4, 72}, {1, 0, 8, 72},  {1, 8, 8, 69},
+    {2, 0, 6, 77}, {2, 8, 4, 76},  {2, 12, 4, 74}, {3, 0, 12, 74}, {4, 0, 6, 79},
+    {4, 8, 4, 77}, {4, 12, 4, 76}, {5, 0, 8, 76},  {5, 8, 8, 71},  {6, 0, 6, 72},
+    {6, 8, 4, 74}, {6, 12, 4, 76}, {7, 0, 8, 74},  {7, 8, 8, 71},
 };
 
 // What a tune is made of; the voices below render any of them.
@@ -86,8 +86,8 @@ struct Tune {
 };
 
 constexpr Tune kRunTune{"run music", kRunMusicTempo, kRunChords, kRunMelody, 0.22, 0.07, true};
-constexpr Tune kMenuTune{"menu music", kMenuMusicTempo, kMenuChords, kMenuMelody,
-                         0.16, 0.05, false};
+constexpr Tune kMenuTune{"menu music", kMenuMusicTempo, kMenuChords, kMenuMelody, 0.16, 0.05,
+                         false};
 
 double Frequency(int pitch) {
     return 440.0 * std::pow(2.0, (pitch - 69) / 12.0);

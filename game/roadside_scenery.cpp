@@ -252,15 +252,15 @@ std::shared_ptr<const SceneryLook> CreateSceneryLook(platform::Scene& scene) {
     Handle<platform::Mesh> parts = platform::Mesh::Create("scenery parts");
     parts->CombineMeshes(entries, false, false);
     scene.AdoptMesh(parts);
-    auto look = std::make_shared<SceneryLook>(SceneryLook{
-        meshes,
-        parts,
-        {Paint("Standard", {0.55f, 0.57f, 0.60f, 1.0f}),
-         Paint("Standard", {0.95f, 0.92f, 0.80f, 1.0f}),
-         Paint("Standard", {0.50f, 0.45f, 0.40f, 1.0f}),
-         Paint("Standard", {0.42f, 0.29f, 0.18f, 1.0f}),
-         Paint("Standard", {0.22f, 0.48f, 0.24f, 1.0f})},
-        Paint("Unlit/Color", {1.0f, 0.88f, 0.55f, 1.0f})});
+    auto look = std::make_shared<SceneryLook>(
+        SceneryLook{meshes,
+                    parts,
+                    {Paint("Standard", {0.55f, 0.57f, 0.60f, 1.0f}),
+                     Paint("Standard", {0.95f, 0.92f, 0.80f, 1.0f}),
+                     Paint("Standard", {0.50f, 0.45f, 0.40f, 1.0f}),
+                     Paint("Standard", {0.42f, 0.29f, 0.18f, 1.0f}),
+                     Paint("Standard", {0.22f, 0.48f, 0.24f, 1.0f})},
+                    Paint("Unlit/Color", {1.0f, 0.88f, 0.55f, 1.0f})});
     return look;
 }
 

@@ -111,7 +111,8 @@ std::shared_ptr<AudioClip> ClickClip() {
     std::vector<double> samples(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        samples[i] = std::sin(kTwoPi * 1400.0 * t) * std::exp(-t / 0.005) * std::min(1.0, t / 0.001);
+        samples[i] =
+            std::sin(kTwoPi * 1400.0 * t) * std::exp(-t / 0.005) * std::min(1.0, t / 0.001);
     }
     return Clip("click", std::move(samples), 0.3);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <string>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "game/quality.h"
@@ -138,8 +138,7 @@ float WorldBackdrop::GroundHeight(std::uint64_t seed, float x, float z) {
     return kGroundRelief * static_cast<float>(noise[0].height);
 }
 
-float WorldBackdrop::HillHeight(std::uint64_t seed, int ring, float angle, float low,
-                                float high) {
+float WorldBackdrop::HillHeight(std::uint64_t seed, int ring, float angle, float low, float high) {
     std::vector<Ovra::Point> noise{HillPoint(ring, angle)};
     PerlinHeights(seed + 1, 4, noise);
     return HillFromNoise(noise[0].height, low, high);
@@ -149,14 +148,13 @@ void WorldBackdrop::BuildGround(platform::Mesh& mesh, float x0, float z0) const 
     BuildGrid(mesh, x0, z0, ground_cells, ground_cell);
 }
 
-void WorldBackdrop::BuildGrid(platform::Mesh& mesh, float x0, float z0, int n,
-                              float cell) const {
+void WorldBackdrop::BuildGrid(platform::Mesh& mesh, float x0, float z0, int n, float cell) const {
     std::vector<Ovra::Point> noise;
     noise.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
-            noise.push_back(GroundPoint(x0 + static_cast<float>(i) * cell,
-                                        z0 + static_cast<float>(j) * cell));
+            noise.push_back(
+                GroundPoint(x0 + static_cast<float>(i) * cell, z0 + static_cast<float>(j) * cell));
         }
     }
     PerlinHeights(seed, 3, noise);
@@ -164,8 +162,8 @@ void WorldBackdrop::BuildGrid(platform::Mesh& mesh, float x0, float z0, int n,
     vertices.reserve(noise.size());
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
-            const float height = static_cast<float>(
-                noise[static_cast<std::size_t>(j * (n + 1) + i)].height);
+            const float height =
+                static_cast<float>(noise[static_cast<std::size_t>(j * (n + 1) + i)].height);
             vertices.push_back({static_cast<float>(i) * cell, kGroundRelief * height,
                                 static_cast<float>(j) * cell});
         }

@@ -96,8 +96,8 @@ platform::Handle<platform::Mesh> WorldLook::CreateDiscMesh(float radius, int seg
     std::vector<platform::Vector3> vertices{platform::Vector3::Zero()};
     std::vector<std::int32_t> triangles;
     for (int k = 0; k < segments; ++k) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
-                            static_cast<float>(segments);
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(segments);
         vertices.push_back({std::cos(angle) * radius, std::sin(angle) * radius, 0.0f});
         const std::int32_t a = k + 1, b = (k + 1) % segments + 1;
         // Both windings: the disc is seen from either side.

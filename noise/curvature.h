@@ -12,9 +12,7 @@ public:
     using Distortion::Distortion;
 
 protected:
-    void Setup() override {
-        SetUpTrackDistortion(88.0f, 92.0f);
-    }
+    void Setup() override { SetUpTrackDistortion(88.0f, 92.0f); }
 };
 
 }  // namespace Pavix

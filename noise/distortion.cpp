@@ -51,8 +51,8 @@ Distortion::DistortionParameters Distortion::SetUpDistortion() {
 
 void Distortion::SetUpTrackDistortion(float start_angle, float end_angle) {
     const DistortionParameters made = SetUpDistortion();  // this class's Setup
-    for (ProceduralFloat* setting : {made.noise.frequency, made.noise.lacunarity,
-                                     made.noise.persistance}) {
+    for (ProceduralFloat* setting :
+         {made.noise.frequency, made.noise.lacunarity, made.noise.persistance}) {
         setting->SetDistribution(PRNGenerator::NONE);
     }
     made.noise.frequency->SetValue(0.007f);

@@ -49,8 +49,8 @@ void DistortionGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& r
         // Not a Distortion: a PerlinNoise gets its noise list before the kind test
         // below fails, anything else fails in the Perlin part already.
         PerlinNoiseGenerator::Generate(resource);
-        distortion = vexaPLY::CastObject<Distortion>(
-                         resource, "DistortionGenerator.Generate(): the resource")
+        distortion = vexaPLY::CastObject<Distortion>(resource,
+                                                     "DistortionGenerator.Generate(): the resource")
                          .get();
     }
 

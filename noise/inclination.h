@@ -12,9 +12,7 @@ public:
     using Distortion::Distortion;
 
 protected:
-    void Setup() override {
-        SetUpTrackDistortion(89.9f, 90.1f);
-    }
+    void Setup() override { SetUpTrackDistortion(89.9f, 90.1f); }
 };
 
 }  // namespace Pavix

@@ -13,8 +13,8 @@ void ModuleHandler::RequireModule(const void* module, const char* what) {
     }
 }
 
-bool ModuleHandler::SetLink(LinkList& links, std::int32_t count,
-                            std::int32_t index, const Module* linked, const char* what) {
+bool ModuleHandler::SetLink(LinkList& links, std::int32_t count, std::int32_t index,
+                            const Module* linked, const char* what) {
     RequireModule(linked, what);
     // The count is read from the header on every call: users may rewrite it.
     if (count < 0 || links.size() >= static_cast<std::size_t>(count)) {
@@ -31,8 +31,7 @@ bool ModuleHandler::SetLink(LinkList& links, std::int32_t count,
     return true;
 }
 
-bool ModuleHandler::UnsetLink(LinkList& links, const Module* linked,
-                              const char* what) {
+bool ModuleHandler::UnsetLink(LinkList& links, const Module* linked, const char* what) {
     RequireModule(linked, what);
     const auto found = std::find_if(links.begin(), links.end(), [&](const LinkedModule& link) {
         return link.id == linked->id;

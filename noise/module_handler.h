@@ -261,8 +261,8 @@ private:
 
     LinkList source_modules;
     LinkList control_modules;
-    Module* header;        // the description's header
-    void* record;          // the whole record, of kind `kind`
+    Module* header;               // the description's header
+    void* record;                 // the whole record, of kind `kind`
     std::shared_ptr<void> owner;  // a description handed in
     std::weak_ptr<void> self;     // the allocation shared with the description
     ModuleType kind;

@@ -59,19 +59,19 @@ PerlinNoise::NoiseParameters PerlinNoise::SetUpNoise() {
     ProceduralNoise::Setup();
     NoiseParameters made{};
     made.frequency = Keep(*this, "frequency",
-                         Procedural<ProceduralFloat>("frequency", 4.0f, 3.5f, 4.5f, 4.0f, 0.5f,
-                                                     PRNGenerator::NORMAL));
-    made.lacunarity = Keep(*this, "lacunarity",
-                          Procedural<ProceduralFloat>("lacunarity", 2.0f, 2.0f, 2.5f, 2.0f, 0.5f,
+                          Procedural<ProceduralFloat>("frequency", 4.0f, 3.5f, 4.5f, 4.0f, 0.5f,
                                                       PRNGenerator::NORMAL));
+    made.lacunarity = Keep(*this, "lacunarity",
+                           Procedural<ProceduralFloat>("lacunarity", 2.0f, 2.0f, 2.5f, 2.0f, 0.5f,
+                                                       PRNGenerator::NORMAL));
     made.quality = Keep(*this, "quality", Plain<UnsignedInteger>("quality", 1));
     made.octaves = Keep(*this, "octaves", Plain<Integer>("octaves", 10));
     made.persistance = Keep(*this, "persistance",
-                           Procedural<ProceduralFloat>("persistance", 0.5f, 0.3f, 0.7f, 0.5f, 0.2f,
-                                                       PRNGenerator::NORMAL));
-    made.seed = Keep(*this, "seed",
-                    Procedural<ProceduralInteger>("seed", 666, 0, 2147483647, 0, 0,
-                                                  PRNGenerator::UNIFORM));
+                            Procedural<ProceduralFloat>("persistance", 0.5f, 0.3f, 0.7f, 0.5f, 0.2f,
+                                                        PRNGenerator::NORMAL));
+    made.seed = Keep(
+        *this, "seed",
+        Procedural<ProceduralInteger>("seed", 666, 0, 2147483647, 0, 0, PRNGenerator::UNIFORM));
     return made;
 }
 

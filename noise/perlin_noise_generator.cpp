@@ -31,8 +31,8 @@ void PerlinNoiseGenerator::Generate(const std::shared_ptr<vexaPLY::vPResource>& 
     auto* artifact = dynamic_cast<PerlinNoise*>(resource.get());
     if (artifact == nullptr) {
         // Fails with the error that names what is wrong with the resource.
-        artifact = vexaPLY::CastObject<PerlinNoise>(
-                       resource, "PerlinNoiseGenerator.Generate(): the resource")
+        artifact = vexaPLY::CastObject<PerlinNoise>(resource,
+                                                    "PerlinNoiseGenerator.Generate(): the resource")
                        .get();
     }
     GenerateNoise(*artifact);

@@ -11,8 +11,8 @@ namespace {
 
 void AbortingHandler(std::string_view condition, std::string_view message, std::string_view file,
                      int line) {
-    LogError(std::string(file) + ":" + std::to_string(line) + ": assertion failed: " +
-             std::string(condition) + ": " + std::string(message));
+    LogError(std::string(file) + ":" + std::to_string(line) +
+             ": assertion failed: " + std::string(condition) + ": " + std::string(message));
     std::abort();
 }
 

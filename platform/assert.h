@@ -22,9 +22,10 @@ void AssertFailed(std::string_view condition, std::string_view message, std::str
 }  // namespace platform
 
 #if !defined(NDEBUG) || defined(SEAMROAD_ENABLE_ASSERTS)
-#define SEAMROAD_ASSERT(cond, message)                                         \
-    do {                                                                       \
-        if (!(cond)) ::platform::AssertFailed(#cond, message, __FILE__, __LINE__); \
+#define SEAMROAD_ASSERT(cond, message)                                    \
+    do {                                                                  \
+        if (!(cond))                                                      \
+            ::platform::AssertFailed(#cond, message, __FILE__, __LINE__); \
     } while (false)
 #else
 #define SEAMROAD_ASSERT(cond, message) \

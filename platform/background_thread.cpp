@@ -69,9 +69,13 @@ void BackgroundThread::Start() {
     }
 }
 
-bool BackgroundThread::IsAlive() const { return shared_->state.load() == State::ALIVE; }
+bool BackgroundThread::IsAlive() const {
+    return shared_->state.load() == State::ALIVE;
+}
 
-BackgroundThread::State BackgroundThread::GetState() const { return shared_->state.load(); }
+BackgroundThread::State BackgroundThread::GetState() const {
+    return shared_->state.load();
+}
 
 void BackgroundThread::Join() {
     if (thread_.joinable()) {

@@ -170,8 +170,8 @@ bool Browser::Open(std::string_view address) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const std::optional<std::string> found = FindOpener(opener_program_);
-    const int error = found ? posix_spawn(&pid, found->c_str(), &actions, &attributes, argv, environ)
-                            : ENOENT;
+    const int error =
+        found ? posix_spawn(&pid, found->c_str(), &actions, &attributes, argv, environ) : ENOENT;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -198,8 +198,9 @@ std::size_t Browser::ReapFinished() {
         }
         // done < 0 (ECHILD): someone else reaped it, e.g. SIGCHLD is ignored.
         if (done == it->pid && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            LogWarning("browser: the opener \"" + PrintableLine(opener_program_) + "\" failed for \"" +
-                       it->address + "\" with exit status " + std::to_string(WEXITSTATUS(status)));
+            LogWarning("browser: the opener \"" + PrintableLine(opener_program_) +
+                       "\" failed for \"" + it->address + "\" with exit status " +
+                       std::to_string(WEXITSTATUS(status)));
         } else if (done == it->pid && WIFSIGNALED(status)) {
             LogWarning("browser: the opener \"" + PrintableLine(opener_program_) + "\" for \"" +
                        it->address + "\" was ended by signal " + std::to_string(WTERMSIG(status)));

@@ -3,9 +3,9 @@
 // The desktop's opener program ("xdg-open" on Linux, "open" on macOS, looked up
 // in the absolute directories of PATH only: an empty or relative element, which
 // would mean the current directory, is skipped) is started with the address as
-// its one argument, through posix_spawn: no shell ever sees the address. Only http and https addresses
-// with a host and without whitespace or control characters are opened. The
-// opener runs on its own; finished openers are reaped without blocking.
+// its one argument, through posix_spawn: no shell ever sees the address. Only http and https
+// addresses with a host and without whitespace or control characters are opened. The opener runs on
+// its own; finished openers are reaped without blocking.
 //
 // Not thread-safe: use one Browser from one thread (the frame thread).
 #pragma once

@@ -186,9 +186,8 @@ std::optional<std::string> NotMappable(const std::string& path) {
                std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
         reason = "it is not an ELF file";
     } else if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
-               header.e_ident[EI_DATA] != (std::endian::native == std::endian::little
-                                               ? ELFDATA2LSB
-                                               : ELFDATA2MSB)) {
+               header.e_ident[EI_DATA] !=
+                   (std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB)) {
         reason = "it is an ELF file for another word size or byte order";
     } else if (header.e_machine != NATIVE_MACHINE) {
         reason = "it is an ELF file for another machine (e_machine " +
@@ -199,7 +198,8 @@ std::optional<std::string> NotMappable(const std::string& path) {
         const auto size = static_cast<std::uint64_t>(info.st_size);
         const std::uint64_t table_size = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
         if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
-            header.e_phnum == PN_XNUM || header.e_phoff > size || table_size > size - header.e_phoff) {
+            header.e_phnum == PN_XNUM || header.e_phoff > size ||
+            table_size > size - header.e_phoff) {
             reason = "its program header table does not lie inside its " + std::to_string(size) +
                      " bytes";
         }
@@ -289,18 +289,18 @@ void DynamicLibrary::Open(std::string_view for_entry) {
             }
         }
         if (handle == nullptr) {
-            if (const std::optional<std::string> cached = CachedPath(file); cached && IsFile(*cached)) {
+            if (const std::optional<std::string> cached = CachedPath(file);
+                cached && IsFile(*cached)) {
                 handle = try_path(*cached);
             }
         }
         if (handle == nullptr) {
-            throw LoadError(describe + ": " + file + ": cannot open shared object file: not in " +
-                            own_directory.value_or("(unknown)") +
-                            ", the system's library directories nor the loader's cache" +
-                            (skipped_relative
-                                 ? " (relative elements of LD_LIBRARY_PATH are skipped)"
-                                 : "") +
-                            passed_over);
+            throw LoadError(
+                describe + ": " + file + ": cannot open shared object file: not in " +
+                own_directory.value_or("(unknown)") +
+                ", the system's library directories nor the loader's cache" +
+                (skipped_relative ? " (relative elements of LD_LIBRARY_PATH are skipped)" : "") +
+                passed_over);
         }
     }
     handle_.store(handle, std::memory_order_release);

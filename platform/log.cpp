@@ -165,9 +165,12 @@ std::string PrintableLine(std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::INFO: return "info";
-        case LogLevel::WARNING: return "warning";
-        case LogLevel::ERROR: return "error";
+        case LogLevel::INFO:
+            return "info";
+        case LogLevel::WARNING:
+            return "warning";
+        case LogLevel::ERROR:
+            return "error";
     }
     return "unknown";
 }
@@ -234,7 +237,9 @@ CapturedLog::CapturedLog() {
     });
 }
 
-CapturedLog::~CapturedLog() { SetLogSink(std::move(previous_)); }
+CapturedLog::~CapturedLog() {
+    SetLogSink(std::move(previous_));
+}
 
 std::vector<LogEntry> CapturedLog::Entries() const {
     std::lock_guard lock(mutex_);

@@ -58,9 +58,15 @@ void OpenLogFile(const std::filesystem::path& folder, std::string_view name,
 void CloseLogFile();
 
 void Log(LogLevel level, std::string_view line);
-inline void LogInfo(std::string_view line) { Log(LogLevel::INFO, line); }
-inline void LogWarning(std::string_view line) { Log(LogLevel::WARNING, line); }
-inline void LogError(std::string_view line) { Log(LogLevel::ERROR, line); }
+inline void LogInfo(std::string_view line) {
+    Log(LogLevel::INFO, line);
+}
+inline void LogWarning(std::string_view line) {
+    Log(LogLevel::WARNING, line);
+}
+inline void LogError(std::string_view line) {
+    Log(LogLevel::ERROR, line);
+}
 
 /// `text` made safe for one log line: control characters become \\xNN, so that
 /// outside text (an address, a file name, a typed value) can neither break a line

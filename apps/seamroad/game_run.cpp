@@ -113,8 +113,7 @@ struct GameServices {
 
     GameServices(const SeamroadOptions& options, bool headless) {
         if (!options.input_events.empty()) {
-            input_player =
-                std::make_unique<platform::gfx::InputScriptPlayer>(options.input_events);
+            input_player = std::make_unique<platform::gfx::InputScriptPlayer>(options.input_events);
             engine.AddFrameHooks(input_player.get());
         }
         game::scenes::GameSceneOptions scene_options;
@@ -130,8 +129,7 @@ struct GameServices {
             presentation_options.window.vsync = !headless;
             // --audio-out mixes in the frame loop; a device would take the mix too.
             presentation_options.audio = options.audio_out.empty();
-            presentation_options.max_fps =
-                LowerFrameCap(options.max_fps, game::StoredFrameCap());
+            presentation_options.max_fps = LowerFrameCap(options.max_fps, game::StoredFrameCap());
             presentation =
                 std::make_unique<platform::gfx::Presentation>(engine, presentation_options);
             if (!options.record_input.empty())
@@ -145,8 +143,8 @@ struct GameServices {
 /// Writes what the player did to --record-input; throws std::runtime_error naming the file.
 void WriteRecordedInput(const GameServices& game, const SeamroadOptions& options) {
     if (game.input_recorder)
-        platform::WriteFileAtomically(options.record_input,
-                                      platform::gfx::FormatInputScript(game.input_recorder->Events()));
+        platform::WriteFileAtomically(
+            options.record_input, platform::gfx::FormatInputScript(game.input_recorder->Events()));
 }
 
 /// The names of the UI panels on screen (a menu's panel, the pause menu, the crash screen).

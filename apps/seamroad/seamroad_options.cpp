@@ -167,15 +167,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                               "\" is a folder; give the path of a WAV file");
     }
     if (!options.headless) {
-        for (const auto& [given, name] : {std::pair{!parser.report.empty(), "--report"},
-                                          std::pair{!parser.screenshot.empty(), "--screenshot"},
-                                          std::pair{!parser.audio_out.empty(), "--audio-out"},
-                                          std::pair{options.no_render, "--no-render"},
-                                          std::pair{options.stay_in_menu, "--stay-in-menu"},
-                                          std::pair{options.print_score, "--print-score"},
-                                          std::pair{options.frame_rate > 0.0, "--frame-rate"},
-                                          std::pair{options.frame_step != 1.0 / 60.0,
-                                                    "--frame-step"}}) {
+        for (const auto& [given, name] :
+             {std::pair{!parser.report.empty(), "--report"},
+              std::pair{!parser.screenshot.empty(), "--screenshot"},
+              std::pair{!parser.audio_out.empty(), "--audio-out"},
+              std::pair{options.no_render, "--no-render"},
+              std::pair{options.stay_in_menu, "--stay-in-menu"},
+              std::pair{options.print_score, "--print-score"},
+              std::pair{options.frame_rate > 0.0, "--frame-rate"},
+              std::pair{options.frame_step != 1.0 / 60.0, "--frame-step"}}) {
             if (given)
                 throw OptionError(std::string(name) + " needs --headless");
         }

@@ -1,7 +1,5 @@
 #include "apps/trackgen/trackgen_options.h"
 
-#include "platform/log.h"
-
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/log.h"
 
 namespace trackgen {
 
@@ -118,8 +118,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--format", format, "json (default), obj or gltf")->type_name("FORMAT");
     app.add_option("--out", out, "the file to write; - is standard output (default)")
         ->type_name("FILE");
-    app.add_flag("--verbose", verbose,
-                 "also show the log's information lines on the terminal");
+    app.add_flag("--verbose", verbose, "also show the log's information lines on the terminal");
 
     ParsedCommandLine parsed;
     try {

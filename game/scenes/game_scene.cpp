@@ -24,14 +24,14 @@
 #include "game/first_run_hint.h"
 #include "game/game_settings.h"
 #include "game/highscresteer.h"
-#include "game/music.h"
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
+#include "game/music.h"
 #include "game/pausee.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
-#include "game/run_record.h"
 #include "game/roadside_scenery.h"
+#include "game/run_record.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/score_ball_view.h"
@@ -73,8 +73,7 @@ constexpr float kRoadTop = ROAD_HEIGHT * 0.5f;
 
 std::shared_ptr<const platform::gfx::AudioClip> Music() {
     // Synthesised once per process; every load of the scene plays the same clip.
-    static const std::shared_ptr<const platform::gfx::AudioClip> clip =
-        SynthesizeRunMusic();
+    static const std::shared_ptr<const platform::gfx::AudioClip> clip = SynthesizeRunMusic();
     return clip;
 }
 
@@ -232,8 +231,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     // corner in landscape; in portrait the best goes under the score.
     Handle<GameObject> hud = MakeUiObject("HUD", {});
     AddText(hud, "SpeedLabel", "SPEED",
-            {UiRect::Centered(0.1f, 0.05f, 200, 24), {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP - 640,
-                                                      SAFE_SIDE + 140, SAFE_TOP + 26 - 640}},
+            {UiRect::Centered(0.1f, 0.05f, 200, 24),
+             {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP - 640, SAFE_SIDE + 140, SAFE_TOP + 26 - 640}},
             0.8f);
     Handle<platform::gfx::UiText> speed_text = AddText(
         hud, "SpeedText", "30.0",
@@ -242,14 +241,14 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         1.8f);
     AddText(hud, "ScoreLabel", "SCORE",
             {UiRect::Centered(0.5f, 0.05f, 200, 24), PortraitBox(SAFE_TOP, 200, 26)}, 0.8f);
-    Handle<platform::gfx::UiText> score_text =
-        AddText(hud, "ScoreText", "0",
-                {UiRect::Centered(0.5f, 0.11f, 240, 60), PortraitBox(SAFE_TOP + 28, 200, 64)}, 2.6f);
+    Handle<platform::gfx::UiText> score_text = AddText(
+        hud, "ScoreText", "0",
+        {UiRect::Centered(0.5f, 0.11f, 240, 60), PortraitBox(SAFE_TOP + 28, 200, 64)}, 2.6f);
     AddText(hud, "BestLabel", "BEST",
             {UiRect::Centered(0.78f, 0.05f, 160, 24), PortraitBox(SAFE_TOP + 96, 200, 26)}, 0.8f);
-    Handle<platform::gfx::UiText> best_text =
-        AddText(hud, "BestText", "0",
-                {UiRect::Centered(0.78f, 0.1f, 160, 44), PortraitBox(SAFE_TOP + 122, 200, 48)}, 1.8f);
+    Handle<platform::gfx::UiText> best_text = AddText(
+        hud, "BestText", "0",
+        {UiRect::Centered(0.78f, 0.1f, 160, 44), PortraitBox(SAFE_TOP + 122, 200, 48)}, 1.8f);
 
     {
         Handle<platform::gfx::UiText> error_text = AddText(
@@ -319,8 +318,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     AddText(details, "CrashTitle", "Off the road!",
             {FromCentre(-190, 460, 50), PortraitRow(270, 70, 40)}, 2.0f, 13);
     Handle<platform::gfx::UiText> banner =
-        AddText(details, "NewBest", "New best!", {FromCentre(-143, 300, 40), PortraitRow(345, 50, 40)},
-                1.5f, 13);
+        AddText(details, "NewBest", "New best!",
+                {FromCentre(-143, 300, 40), PortraitRow(345, 50, 40)}, 1.5f, 13);
     banner->color = {1.0f, 0.84f, 0.3f, 1.0f};
     // The figures, two by two: a small label over each value.
     const char* const kFigures[] = {"SCORE", "DISTANCE", "TIME", "TOP SPEED"};
@@ -331,10 +330,10 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         const float dx = (column - 0.5f) * 230.0f;
         const float dy = -95.0f + line * 68.0f;
         const float top = 420.0f + line * 110.0f;
-        const platform::gfx::UiRect wide_label{0.5f, 0.5f, 0.5f, 0.5f, dx - 105, dy - 12,
-                                               dx + 105, dy + 10};
-        const platform::gfx::UiRect wide_value{0.5f, 0.5f, 0.5f, 0.5f, dx - 105, dy + 10,
-                                               dx + 105, dy + 44};
+        const platform::gfx::UiRect wide_label{0.5f,     0.5f,    0.5f,     0.5f,
+                                               dx - 105, dy - 12, dx + 105, dy + 10};
+        const platform::gfx::UiRect wide_value{0.5f,     0.5f,    0.5f,     0.5f,
+                                               dx - 105, dy + 10, dx + 105, dy + 44};
         const std::string name = kFigures[i];
         AddText(details, name + " Label", name,
                 {wide_label, PortraitCell(top, 30, i % 2, 2, 48, 24)}, 0.75f, 13)
@@ -346,7 +345,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(680, 120, 64)},
         [crash] { crash->Retry(); }, 13);
     AddButton(
-        details, "CrashMenuButton", "Menu", {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
+        details, "CrashMenuButton", "Menu",
+        {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
     AddText(details, "RetryKeyHint", "Space or Return to retry",

@@ -143,8 +143,9 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
                                                                           0.96f};
     AddText(loading, "LoadingText", "Loading the road...",
             {UiRect::Centered(0.5f, 0.45f, 500, 50), PortraitRow(540, 60, 40)}, 1.6f, 21);
-    menu->slider = AddSlider(loading, "LoadingSlider",
-                             {UiRect::Centered(0.5f, 0.55f, 520, 24), PortraitRow(640, 32, 48)}, 21);
+    menu->slider =
+        AddSlider(loading, "LoadingSlider",
+                  {UiRect::Centered(0.5f, 0.55f, 520, 24), PortraitRow(640, 32, 48)}, 21);
     loading->SetActive(false);
     menu->loadingScreenOBJ = loading;
 }

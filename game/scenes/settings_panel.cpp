@@ -73,10 +73,10 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
             mute->label = MuteLabel(settings->mute);
     };
     // The picture's quality, beside the sound: Auto, Low, High and round again.
-    Handle<platform::gfx::UiButton> quality = AddButton(
-        panel, "QualityButton", QualityLabel(StoredQualityChoice()),
-        {UiRect::Centered(0.6f, 0.65f, 240, 44), PortraitCell(830, TOUCH_ROW, 1, 2, 72)}, nullptr,
-        11);
+    Handle<platform::gfx::UiButton> quality =
+        AddButton(panel, "QualityButton", QualityLabel(StoredQualityChoice()),
+                  {UiRect::Centered(0.6f, 0.65f, 240, 44), PortraitCell(830, TOUCH_ROW, 1, 2, 72)},
+                  nullptr, 11);
     quality->on_click = [quality] {
         const QualityChoice next = NextQualityChoice(StoredQualityChoice());
         StoreQualityChoice(next);

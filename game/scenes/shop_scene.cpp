@@ -38,9 +38,9 @@ void BuildShopScene(platform::Scene& /*scene*/) {
             [shop, i] { shop->Choose(i); }, 1);
         button->color = BALL_COLOURS[i].color;
     }
-    shop->selection = AddText(canvas, "Selection", "",
-                              {UiRect::Centered(0.5f, 0.58f, 400, 40), PortraitRow(640, 60, 40)},
-                              1.3f, 1);
+    shop->selection =
+        AddText(canvas, "Selection", "",
+                {UiRect::Centered(0.5f, 0.58f, 400, 40), PortraitRow(640, 60, 40)}, 1.3f, 1);
     AddButton(
         canvas, "BackButton", "Back to the menu",
         {UiRect::Centered(0.5f, 0.72f, 280, 50), PortraitRow(760, TOUCH_ROW, 72)},

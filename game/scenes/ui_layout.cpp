@@ -26,8 +26,10 @@ void Put(platform::gfx::UiElement& element, const Place& place) {
 }  // namespace
 
 UiRect PortraitRow(float top, float height, float side) {
-    return {0.0f, 0.5f, 1.0f, 0.5f,
-            side, top - kPortraitHalfHeight, -side, top + height - kPortraitHalfHeight};
+    return {0.0f,  0.5f,
+            1.0f,  0.5f,
+            side,  top - kPortraitHalfHeight,
+            -side, top + height - kPortraitHalfHeight};
 }
 
 UiRect PortraitCell(float top, float height, int column, int columns, float side, float gap) {
@@ -37,19 +39,24 @@ UiRect PortraitCell(float top, float height, int column, int columns, float side
     // and the gaps between cells come out exact on any width.
     const float left = side - i * (2.0f * side - gap) / n;
     const float right = side - (i + 1.0f) * (2.0f * side - gap) / n - gap;
-    return {i / n, 0.5f, (i + 1.0f) / n, 0.5f,
-            left, top - kPortraitHalfHeight, right, top + height - kPortraitHalfHeight};
+    return {i / n,          0.5f,
+            (i + 1.0f) / n, 0.5f,
+            left,           top - kPortraitHalfHeight,
+            right,          top + height - kPortraitHalfHeight};
 }
 
 UiRect PortraitBox(float top, float width, float height) {
-    return {0.5f, 0.5f, 0.5f, 0.5f,
-            -width * 0.5f, top - kPortraitHalfHeight, width * 0.5f,
-            top + height - kPortraitHalfHeight};
+    return {0.5f,          0.5f,
+            0.5f,          0.5f,
+            -width * 0.5f, top - kPortraitHalfHeight,
+            width * 0.5f,  top + height - kPortraitHalfHeight};
 }
 
 UiRect FromCentre(float dy, float width, float height) {
-    return {0.5f, 0.5f, 0.5f, 0.5f, -width * 0.5f, dy - height * 0.5f, width * 0.5f,
-            dy + height * 0.5f};
+    return {0.5f,          0.5f,
+            0.5f,          0.5f,
+            -width * 0.5f, dy - height * 0.5f,
+            width * 0.5f,  dy + height * 0.5f};
 }
 
 Handle<GameObject> MakeUiObject(std::string name, Handle<GameObject> parent) {
@@ -59,8 +66,8 @@ Handle<GameObject> MakeUiObject(std::string name, Handle<GameObject> parent) {
     return object;
 }
 
-Handle<platform::gfx::UiPanel> AddPanel(Handle<GameObject> parent, std::string name,
-                                        Place place, int layer) {
+Handle<platform::gfx::UiPanel> AddPanel(Handle<GameObject> parent, std::string name, Place place,
+                                        int layer) {
     auto panel = MakeUiObject(std::move(name), parent)->AddComponent<platform::gfx::UiPanel>();
     Put(*panel, place);
     panel->sort_order = layer;
@@ -88,8 +95,8 @@ Handle<platform::gfx::UiButton> AddButton(Handle<GameObject> parent, std::string
     return button;
 }
 
-Handle<platform::gfx::UiSlider> AddSlider(Handle<GameObject> parent, std::string name,
-                                          Place place, int layer) {
+Handle<platform::gfx::UiSlider> AddSlider(Handle<GameObject> parent, std::string name, Place place,
+                                          int layer) {
     auto slider = MakeUiObject(std::move(name), parent)->AddComponent<platform::gfx::UiSlider>();
     Put(*slider, place);
     slider->sort_order = layer;

@@ -62,11 +62,11 @@ platform::Handle<platform::gfx::UiPanel> AddPanel(platform::Handle<platform::Gam
                                                   std::string name, Place place, int layer = 0);
 platform::Handle<platform::gfx::UiText> AddText(platform::Handle<platform::GameObject> parent,
                                                 std::string name, std::string text, Place place,
-                                                float font_size = 1.0f,
-                                                int layer = 0);
+                                                float font_size = 1.0f, int layer = 0);
 platform::Handle<platform::gfx::UiButton> AddButton(platform::Handle<platform::GameObject> parent,
-                                                    std::string name, std::string label, Place place,
-                                                    std::function<void()> on_click, int layer = 0);
+                                                    std::string name, std::string label,
+                                                    Place place, std::function<void()> on_click,
+                                                    int layer = 0);
 platform::Handle<platform::gfx::UiSlider> AddSlider(platform::Handle<platform::GameObject> parent,
                                                     std::string name, Place place, int layer = 0);
 

@@ -8,8 +8,6 @@
 
 namespace platform::gfx {
 
-
-
 AudioVoice::AudioVoice(AudioMixer& mixer) : mixer_(mixer.state_) {
     std::lock_guard lock(mixer_->frame_mutex);
     for (slot_ = 0; slot_ < AudioMixer::kMaxVoices; ++slot_) {
@@ -86,7 +84,8 @@ void AudioVoice::Play() {
     playing_ = clip_ != nullptr;
     paused_ = false;
     Slot().fade_seconds.store(0.0f);
-    Slot().want.store(static_cast<int>(playing_ ? AudioMixer::Want::kPlay : AudioMixer::Want::kStop));
+    Slot().want.store(
+        static_cast<int>(playing_ ? AudioMixer::Want::kPlay : AudioMixer::Want::kStop));
     Restart();
 }
 
@@ -119,7 +118,8 @@ void AudioVoice::UnPause() {
         return;
     paused_ = false;
     playing_ = clip_ != nullptr;
-    Slot().want.store(static_cast<int>(playing_ ? AudioMixer::Want::kPlay : AudioMixer::Want::kStop));
+    Slot().want.store(
+        static_cast<int>(playing_ ? AudioMixer::Want::kPlay : AudioMixer::Want::kStop));
 }
 
 bool AudioVoice::IsPlaying() const {

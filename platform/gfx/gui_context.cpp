@@ -3,7 +3,6 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -167,7 +166,8 @@ void GuiContext::UpdateScale() {
     const PixelSize window = window_.WindowSize();
     const float width = static_cast<float>(std::max(1, window.width));
     const float height = static_cast<float>(std::max(1, window.height));
-    const float scale = height > width ? std::min(height / 1280.0f, width / 540.0f) : height / 720.0f;
+    const float scale =
+        height > width ? std::min(height / 1280.0f, width / 540.0f) : height / 720.0f;
     ui_scale_ = std::clamp(scale, 0.6f, 4.0f);
     // Glyphs are rasterised at the drawable's density and drawn back at the
     // window's scale, so text stays sharp on high-DPI screens.
@@ -202,9 +202,9 @@ void GuiContext::LoadFonts(float pixels) {
             config.PixelSnapH = !file;
             // The bytes stay ours: the atlas only reads them.
             config.FontDataOwnedByAtlas = false;
-            fonts_[i] = file ? io.Fonts->AddFontFromMemoryTTF(
-                                   font_data_.data(), static_cast<int>(font_data_.size()),
-                                   config.SizePixels, &config)
+            fonts_[i] = file ? io.Fonts->AddFontFromMemoryTTF(font_data_.data(),
+                                                              static_cast<int>(font_data_.size()),
+                                                              config.SizePixels, &config)
                              : io.Fonts->AddFontDefault(&config);
         }
         return io.Fonts->Build();

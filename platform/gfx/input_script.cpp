@@ -58,10 +58,10 @@ SDL_Keycode SdlKeycodeFor(Key key) {
         return SDLK_0 + (index - static_cast<int>(Key::ALPHA_0));
     if (key >= Key::F1 && key <= Key::F12)
         return SDLK_F1 + (index - static_cast<int>(Key::F1));
-    constexpr SDL_Keycode kOthers[] = {SDLK_SPACE,  SDLK_TAB,   SDLK_ESCAPE, SDLK_RETURN,
+    constexpr SDL_Keycode kOthers[] = {SDLK_SPACE,     SDLK_TAB,    SDLK_ESCAPE, SDLK_RETURN,
                                        SDLK_BACKSPACE, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,
-                                       SDLK_RCTRL, SDLK_LALT,  SDLK_RALT,   SDLK_UP,
-                                       SDLK_DOWN,  SDLK_LEFT,  SDLK_RIGHT};
+                                       SDLK_RCTRL,     SDLK_LALT,   SDLK_RALT,   SDLK_UP,
+                                       SDLK_DOWN,      SDLK_LEFT,   SDLK_RIGHT};
     for (SDL_Keycode code : kOthers) {
         if (KeyFromSdl(code) == key)
             return code;
@@ -88,21 +88,23 @@ bool ReadDown(const json& entry, const std::string& where) {
 
 InputScriptEvent ReadEntry(const json& entry, const std::string& where) {
     if (!entry.is_object())
-        throw InputScriptError(where + "expected an object such as {\"t\": 1.0, \"key\": \"Escape\"}");
+        throw InputScriptError(where +
+                               "expected an object such as {\"t\": 1.0, \"key\": \"Escape\"}");
     InputScriptEvent event;
     const auto t = entry.find("t");
     if (t == entry.end() || !t->is_number())
-        throw InputScriptError(where + "\"t\" (seconds since the start) is missing or not a number");
+        throw InputScriptError(where +
+                               "\"t\" (seconds since the start) is missing or not a number");
     event.t = t->get<double>();
     if (!std::isfinite(event.t) || event.t < 0.0)
         throw InputScriptError(where + "\"t\" must be a finite number of seconds >= 0");
 
-    const int kinds = static_cast<int>(entry.contains("key")) +
-                      static_cast<int>(entry.contains("click")) +
-                      static_cast<int>(entry.contains("mouse")) +
-                      static_cast<int>(entry.contains("touch"));
+    const int kinds =
+        static_cast<int>(entry.contains("key")) + static_cast<int>(entry.contains("click")) +
+        static_cast<int>(entry.contains("mouse")) + static_cast<int>(entry.contains("touch"));
     if (kinds != 1)
-        throw InputScriptError(where + "expected exactly one of \"key\", \"click\", \"mouse\", \"touch\"");
+        throw InputScriptError(where +
+                               "expected exactly one of \"key\", \"click\", \"mouse\", \"touch\"");
 
     if (const auto key = entry.find("key"); key != entry.end()) {
         event.kind = InputScriptEvent::Kind::KEY;
@@ -137,7 +139,8 @@ InputScriptEvent ReadEntry(const json& entry, const std::string& where) {
             }
         }
         if (!known)
-            throw InputScriptError(where + "\"phase\" must be \"began\", \"moved\", \"ended\" or \"canceled\"");
+            throw InputScriptError(
+                where + "\"phase\" must be \"began\", \"moved\", \"ended\" or \"canceled\"");
         if (const auto finger = entry.find("finger"); finger != entry.end()) {
             if (!finger->is_number_integer() || finger->get<std::int64_t>() < 0 ||
                 finger->get<std::int64_t>() > 9)
@@ -252,9 +255,8 @@ void InputScriptPlayer::PollInput(Engine& engine) {
             InputScriptEvent press = event;
             press.tap = false;
             press.down = true;
-            press.kind = event.kind == InputScriptEvent::Kind::CLICK
-                             ? InputScriptEvent::Kind::MOUSE
-                             : InputScriptEvent::Kind::KEY;
+            press.kind = event.kind == InputScriptEvent::Kind::CLICK ? InputScriptEvent::Kind::MOUSE
+                                                                     : InputScriptEvent::Kind::KEY;
             Queue(engine, press);
             InputScriptEvent release = press;
             release.down = false;
@@ -378,10 +380,11 @@ InputScriptRecorder::InputScriptRecorder(Engine& engine, Window& window)
                 event.kind = InputScriptEvent::Kind::TOUCH;
                 event.point = {sdl.tfinger.x * static_cast<float>(size.width),
                                sdl.tfinger.y * static_cast<float>(size.height)};
-                event.finger = static_cast<int>(std::clamp<SDL_FingerID>(sdl.tfinger.fingerId, 0, 9));
-                event.phase = sdl.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
-                              : sdl.type == SDL_FINGERUP   ? TouchPhase::ENDED
-                                                           : TouchPhase::MOVED;
+                event.finger =
+                    static_cast<int>(std::clamp<SDL_FingerID>(sdl.tfinger.fingerId, 0, 9));
+                event.phase = sdl.type == SDL_FINGERDOWN ? TouchPhase::BEGAN
+                              : sdl.type == SDL_FINGERUP ? TouchPhase::ENDED
+                                                         : TouchPhase::MOVED;
                 break;
             }
             default:

@@ -215,7 +215,8 @@ Handle<Camera> MainCamera(Engine& engine) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(GlFlavour flavour) {
-    programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
+    programs_.push_back(
+        std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
     instanced_ = std::make_unique<InstancedPass>(flavour);
@@ -329,8 +330,9 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
 
     // Under the sky the screen is cleared with the ground colour, and the sky is
     // drawn only above the line where it has faded into it.
-    Clear(camera->clear_flags == Camera::ClearFlags::SOLID_COLOR ? camera->background_color
-                                                                 : frame_settings_->sky_ground_color,
+    Clear(camera->clear_flags == Camera::ClearFlags::SOLID_COLOR
+              ? camera->background_color
+              : frame_settings_->sky_ground_color,
           viewport);
     if (camera->clear_flags == Camera::ClearFlags::SKY)
         DrawSky(view_projection, camera->GetTransform().GetForward());
@@ -429,7 +431,8 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             if (item.program >= kNoFogOffset) {
                 glUniform2f(program->fog, 0.0f, 0.0f);
             } else {
-                const float range = std::max(frame_settings_->fog_end - frame_settings_->fog_start, 0.0001f);
+                const float range =
+                    std::max(frame_settings_->fog_end - frame_settings_->fog_start, 0.0001f);
                 glUniform2f(program->fog, frame_settings_->fog_start, 1.0f / range);
             }
             bound_material = nullptr;
@@ -469,8 +472,9 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
         ++stats_.draw_calls;
         stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
     }
-    const InstancedStats& instanced = instanced_->Draw(
-        engine, {view_projection, camera_position, light_direction, light_color}, settings_, meshes_);
+    const InstancedStats& instanced =
+        instanced_->Draw(engine, {view_projection, camera_position, light_direction, light_color},
+                         settings_, meshes_);
     stats_.draw_calls += instanced.draw_calls;
     stats_.objects_drawn += instanced.objects_drawn;
     stats_.program_switches += instanced.program_switches;

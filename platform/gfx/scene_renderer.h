@@ -6,8 +6,8 @@
 // the GL program: lit shaders ("Standard" and any registered as lit) get the
 // sun and ambient light, the rest draw their colour; shaders with fog blend
 // into the fog colour with distance; "Road" also paints the road's markings.
-// An enabled Environment in the scene replaces Settings() for its frames. Objects whose bounds lie outside the view
-// are skipped. Draws are sorted by program, material and mesh so that state
+// An enabled Environment in the scene replaces Settings() for its frames. Objects whose bounds lie
+// outside the view are skipped. Draws are sorted by program, material and mesh so that state
 // changes are few, and the per-frame lists are reused, so a frame allocates
 // nothing per draw.
 //
@@ -95,7 +95,8 @@ private:
                           Vector3 camera_position, Vector3 light_direction, Color light_color);
 
     RenderSettings settings_;
-    const RenderSettings* frame_settings_ = &settings_;  // this frame's: settings_ or an Environment's
+    const RenderSettings* frame_settings_ =
+        &settings_;  // this frame's: settings_ or an Environment's
     RenderStats stats_;
     GpuMeshCache meshes_;
     std::vector<std::unique_ptr<MeshProgram>> programs_;  // 0 road, 1 lit, 2 unlit

@@ -31,9 +31,9 @@ void UiButton::DrawUi(const UiFrame& frame) {
             fill = {fill.r * 1.15f, fill.g * 1.15f, fill.b * 1.15f, fill.a};
     }
     // The label is drawn by us, so that it can be as large as the button wants.
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x, r.y),
-                                              ImVec2(r.x + r.width, r.y + r.height),
-                                              ui_draw::Packed(fill), ImGui::GetStyle().FrameRounding);
+    ImGui::GetWindowDrawList()->AddRectFilled(
+        ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ui_draw::Packed(fill),
+        ImGui::GetStyle().FrameRounding);
     ui_draw::Text(frame, r, label, font_size, text_color, ui_draw::Align::CENTER, false);
     if (clicked && interactable && on_click)
         on_click();

@@ -142,7 +142,8 @@ std::shared_ptr<Generator> GeneratorTable::Take(std::size_t index) {
     std::size_t gap = index;
     for (std::size_t next = (gap + 1) & mask; slots_[next].generator; next = (next + 1) & mask) {
         const std::size_t home = static_cast<std::size_t>(slots_[next].hash) & mask;
-        const bool stays = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+        const bool stays =
+            gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
         if (!stays) {
             slots_[gap] = std::move(slots_[next]);
             gap = next;

@@ -54,7 +54,9 @@ std::uint64_t HashAlias(std::string_view text) {
     return FoldedProduct(hash ^ ODD_B, ODD_A);
 }
 
-GeneratorTable::Shard::~Shard() { FreeAll(); }
+GeneratorTable::Shard::~Shard() {
+    FreeAll();
+}
 
 GeneratorTable::RecentSlot& GeneratorTable::Recent() {
     constinit static thread_local RecentSlot recent;

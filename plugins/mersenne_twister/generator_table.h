@@ -6,9 +6,9 @@
 // different aliases run in parallel and a removal never frees a generator that
 // is being drawn from; adds and removals hold it exclusively. A draw also holds
 // its generator's own mutex, so threads drawing from one alias at once take
-// turns (each draw whole) instead of corrupting its state. A lookup costs one hash of the alias and a
-// short probe of a table at most three-quarters full, whatever the number of
-// live generators, and allocates nothing.
+// turns (each draw whole) instead of corrupting its state. A lookup costs one hash of the alias and
+// a short probe of a table at most three-quarters full, whatever the number of live generators, and
+// allocates nothing.
 //
 // Callers add and remove generators all the time (a tool lives for one
 // generation), so each shard keeps up to four removed generators, alias text and

@@ -116,26 +116,40 @@ TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
     } kCases[] = {
         {"Support, then Open the support page (over Shop)",
          R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "click": [640, 396]})",
-         {"SupportPanel"}, true},
+         {"SupportPanel"},
+         true},
         {"Support, then Close (over What's new)",
-         R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "click": [640, 468]})", {}, false},
-        {"Support, then Esc", R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "key": "Escape"})",
-         {}, false},
+         R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "click": [640, 468]})",
+         {},
+         false},
+        {"Support, then Esc",
+         R"({"t": 0.3, "click": [640, 518]}, {"t": 0.6, "key": "Escape"})",
+         {},
+         false},
         {"Thanks!, then Close (over Shop)",
-         R"({"t": 0.3, "click": [154, 590]}, {"t": 0.6, "click": [640, 410]})", {}, false},
+         R"({"t": 0.3, "click": [154, 590]}, {"t": 0.6, "click": [640, 410]})",
+         {},
+         false},
         {"What's new, then its empty middle (over Play)",
          R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "click": [640, 346]})",
-         {"UpdateInfoPanel"}, false},
+         {"UpdateInfoPanel"},
+         false},
         {"What's new, then Esc, then Esc again",
          R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "key": "Escape"}, {"t": 0.8, "key": "Escape"})",
-         {}, false},
+         {},
+         false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(opened);
         apps_test::Launch launch;
-        launch.arguments = {SEAMROAD_PROGRAM, "--headless", "--stay-in-menu", "--seconds", "1.5",
-                            "--input", Script(std::string("[") + c.clicks + "]")};
+        launch.arguments = {SEAMROAD_PROGRAM,
+                            "--headless",
+                            "--stay-in-menu",
+                            "--seconds",
+                            "1.5",
+                            "--input",
+                            Script(std::string("[") + c.clicks + "]")};
         launch.environment = Environment();
         launch.environment.emplace_back("PATH", bin.string());
         const apps_test::Outcome run = apps_test::Run(launch);
@@ -150,9 +164,9 @@ TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
 // The autopilot leaves the road after 2 s and the crash screen comes up at about
 // 2.9 s. Esc there opens nothing behind it, and Retry starts a new run at once.
 TEST_F(SeamroadPlay, EscOnTheCrashScreenLeavesRetryToStartANewRun) {
-    const nlohmann::json report = Play(
-        {"--autopilot", "--steer-off-after", "2", "--seconds", "6", "--input",
-         Script(R"([{"t": 4.0, "key": "Escape"}, {"t": 4.5, "click": [640, 452]}])")});
+    const nlohmann::json report =
+        Play({"--autopilot", "--steer-off-after", "2", "--seconds", "6", "--input",
+              Script(R"([{"t": 4.0, "key": "Escape"}, {"t": 4.5, "click": [640, 452]}])")});
     EXPECT_EQ(report["scene"], "Game");
     EXPECT_EQ(report["panels"], nlohmann::json::array());
     // The new run has driven about 1.4 s and is still on the road.

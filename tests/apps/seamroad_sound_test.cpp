@@ -118,17 +118,15 @@ TEST_F(SeamroadSound, StoredVolumesAreAppliedAndMuteGivesSilence) {
     const std::vector<std::string> run = {"--autopilot", "--seconds", "4"};
     const double loud = Rms(Record(run), 0.0, 4.0);
     ASSERT_GT(loud, 0.05);
-    for (const char* settings :
-         {R"({"mute": 1})", R"({"volume_master": 0})",
-          R"({"volume_music": 0, "volume_effects": 0})"}) {
+    for (const char* settings : {R"({"mute": 1})", R"({"volume_master": 0})",
+                                 R"({"volume_music": 0, "volume_effects": 0})"}) {
         SCOPED_TRACE(settings);
         EXPECT_EQ(Rms(Record(run, settings), 0.0, 4.0), 0.0);
     }
     const double half = Rms(Record(run, R"({"volume_master": 50})"), 0.0, 4.0);
     EXPECT_NEAR(half, loud * 0.5 / 0.8, loud * 0.05) << "80 is the master volume's default";
     // The menu has only its music.
-    EXPECT_EQ(Rms(Record({"--stay-in-menu", "--seconds", "1"}, R"({"volume_music": 0})"), 0.0,
-                  1.0),
+    EXPECT_EQ(Rms(Record({"--stay-in-menu", "--seconds", "1"}, R"({"volume_music": 0})"), 0.0, 1.0),
               0.0);
 }
 
@@ -138,7 +136,7 @@ TEST_F(SeamroadSound, AnAudioFileThatCannotBeWrittenIsNamed) {
         SCOPED_TRACE(path);
         apps_test::Launch launch;
         launch.arguments = {SEAMROAD_PROGRAM, "--headless", "--no-render", "--seconds", "1",
-                            "--audio-out", path.string()};
+                            "--audio-out",    path.string()};
         launch.environment = {{"XDG_DATA_HOME", (folder_.path() / "data").string()},
                               {"XDG_STATE_HOME", (folder_.path() / "state").string()}};
         const apps_test::Outcome outcome = apps_test::Run(launch);

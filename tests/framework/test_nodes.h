@@ -46,7 +46,9 @@ public:
     void OnChildNodeRemove(const std::shared_ptr<vPConcrete>& child) override {
         Note("child remove " + name + " -/- " + static_cast<JournalNode&>(*child).name);
     }
-    void SetLODSystem(std::unique_ptr<vexaPLY::vPLODSystem> system) { lod_system = std::move(system); }
+    void SetLODSystem(std::unique_ptr<vexaPLY::vPLODSystem> system) {
+        lod_system = std::move(system);
+    }
 
     std::string name;
     std::vector<std::string>* journal = nullptr;

@@ -17,7 +17,8 @@ protected:
     void LowerFlag() {
         auto manager = vexaPLY::vPManager::Instance();
         auto previous = manager->GetRootNode();
-        manager->SetRootNode(vexaPLY::Create<framework_test::JournalNode>(std::string("r"), nullptr));
+        manager->SetRootNode(
+            vexaPLY::Create<framework_test::JournalNode>(std::string("r"), nullptr));
         manager->Update(0.0f);
         manager->SetRootNode(previous);
     }
@@ -47,8 +48,8 @@ TEST_F(HierarchyTest, ReparentingRemovesThenAddsWithHooksInOrder) {
     EXPECT_EQ(c->GetChildNodes(), vexaPLY::vPConcrete::NodeList{b});
     EXPECT_EQ(b->GetParentNode(), c);
     EXPECT_TRUE(FlagRaised());
-    EXPECT_EQ(journal, (Strings{"parent set B -> none", "child remove A -/- B",
-                                "parent set B -> C", "child add C <- B"}));
+    EXPECT_EQ(journal, (Strings{"parent set B -> none", "child remove A -/- B", "parent set B -> C",
+                                "child add C <- B"}));
 }
 
 TEST_F(HierarchyTest, SettingTheSameParentTwiceMovesTheNodeToTheEnd) {

@@ -1,7 +1,6 @@
 #include "framework/vp_object.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -44,7 +44,8 @@ TEST_F(RequestTest, ImmediateRequestIsDoneWhenCreated) {
     EXPECT_FALSE(request->IsRunning());
     EXPECT_EQ(generator->finished.load(), 1);
     EXPECT_EQ(vPManager::Instance()->GetCurrentThreads(), 0u);
-    EXPECT_THROW(vPRequest::Create(nullptr, nullptr, nullptr, false, 0), vexaPLY::MissingObjectError);
+    EXPECT_THROW(vPRequest::Create(nullptr, nullptr, nullptr, false, 0),
+                 vexaPLY::MissingObjectError);
 }
 
 TEST_F(RequestTest, ImmediateFailurePropagates) {

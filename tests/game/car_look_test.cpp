@@ -2,6 +2,8 @@
 // a key, the keys' ramp, the view and the visible body held level enough on a
 // long road, the lamps at night, the score ball in view, and the meshes built in
 // code facing outward.
+#include "game/car_look.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "game/camera_control.h"
 #include "game/car_lights.h"
-#include "game/car_look.h"
 #include "game/car_model.h"
 #include "game/car_steering.h"
 #include "game/day_cycle.h"
@@ -210,8 +211,8 @@ TEST(LongRunTest, TheViewAndTheCarStayWithinTheirLimitsFor200Seconds) {
         const platform::Transform& body = look->GetTransform();
         body_pitch = std::max(body_pitch, std::fabs(PitchDegrees(body)));
         body_roll = std::max(body_roll, std::fabs(RollDegrees(body)));
-        road_roll = std::max(road_roll,
-                             std::fabs(RollDegrees(*look->GetTransform().GetParentPointer())));
+        road_roll =
+            std::max(road_roll, std::fabs(RollDegrees(*look->GetTransform().GetParentPointer())));
     });
     EXPECT_FALSE(run.Crashed());
     EXPECT_GE(run.GameSeconds(), 199.9);

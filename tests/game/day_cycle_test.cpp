@@ -1,7 +1,7 @@
 // The time of day over a run's distance.
-#include <gtest/gtest.h>
-
 #include "game/day_cycle.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -15,8 +15,8 @@ TEST(DayCycle, ARunGoesFromDayThroughNightBackToDayOverOneDayLength) {
         float night_at_least;
         float night_at_most;
     } kCases[] = {
-        {0.0, 0.0f, 0.0f},   {0.3, 0.0f, 0.0f},  {0.5, 0.3f, 0.4f},
-        {0.62, 1.0f, 1.0f},  {0.85, 0.35f, 0.45f}, {1.0, 0.0f, 0.0f},
+        {0.0, 0.0f, 0.0f},  {0.3, 0.0f, 0.0f},    {0.5, 0.3f, 0.4f},
+        {0.62, 1.0f, 1.0f}, {0.85, 0.35f, 0.45f}, {1.0, 0.0f, 0.0f},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.share);

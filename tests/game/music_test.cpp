@@ -1,4 +1,6 @@
 // The game's two tunes, synthesised in code.
+#include "game/music.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-
-#include "game/music.h"
 
 namespace {
 
@@ -19,10 +19,9 @@ struct Tune {
 };
 
 TEST(Music, EachTuneIsALoopOfItsBarsAtItsTempoWithRealContent) {
-    for (const Tune& tune : {Tune{"run", game::SynthesizeRunMusic, game::kRunMusicTempo,
-                                  game::kRunMusicBars},
-                             Tune{"menu", game::SynthesizeMenuMusic, game::kMenuMusicTempo,
-                                  game::kMenuMusicBars}}) {
+    for (const Tune& tune :
+         {Tune{"run", game::SynthesizeRunMusic, game::kRunMusicTempo, game::kRunMusicBars},
+          Tune{"menu", game::SynthesizeMenuMusic, game::kMenuMusicTempo, game::kMenuMusicBars}}) {
         SCOPED_TRACE(tune.name);
         const auto clip = tune.synthesize(22050);
         EXPECT_NEAR(clip->Seconds(), tune.bars * 4 * 60.0 / tune.tempo, 1.0 / 22050);

@@ -48,8 +48,7 @@ TEST(RoadAheadTest, TheAutopilotDrivesThirtySecondsAtAnyFrameRate) {
         ASSERT_TRUE(at_start.has_value()) << rate.name;
         EXPECT_GE(*at_start, run.Spawner().min_road_ahead) << rate.name;
         run.PlayUntil(30.0, rate.step);
-        EXPECT_FALSE(run.Crashed()) << rate.name << ": crashed after " << run.GameSeconds()
-                                    << " s";
+        EXPECT_FALSE(run.Crashed()) << rate.name << ": crashed after " << run.GameSeconds() << " s";
         EXPECT_NEAR(run.GameSeconds(), 30.0, 0.01) << rate.name;
     }
 }
@@ -66,8 +65,8 @@ TEST(RoadAheadTest, APauseAtTheStartLeavesTheRunGoing) {
             run.Frame(step);
         pause->Resume();
         run.PlayUntil(10.0, step);
-        EXPECT_FALSE(run.Crashed()) << 1.0f / step << " Hz: crashed after "
-                                    << run.GameSeconds() << " s";
+        EXPECT_FALSE(run.Crashed())
+            << 1.0f / step << " Hz: crashed after " << run.GameSeconds() << " s";
     }
 }
 

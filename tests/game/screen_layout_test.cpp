@@ -121,15 +121,17 @@ protected:
                 EXPECT_LE(extent.x, r.width) << "\"" << text << "\" is cut off";
                 EXPECT_LE(extent.y, r.height) << "\"" << text << "\" is cut off";
             }
-            if (panel == nullptr && dynamic_cast<const game::CrashEffect*>(element.Get()) == nullptr)
+            if (panel == nullptr &&
+                dynamic_cast<const game::CrashEffect*>(element.Get()) == nullptr)
                 screens[RootName(*element)].emplace_back(name, r);
         }
         for (const auto& [screen, elements] : screens) {
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 for (std::size_t j = i + 1; j < elements.size(); ++j) {
                     EXPECT_FALSE(Overlap(elements[i].second, elements[j].second))
-                        << screen << ": " << elements[i].first << " " << Describe(elements[i].second)
-                        << " and " << elements[j].first << " " << Describe(elements[j].second);
+                        << screen << ": " << elements[i].first << " "
+                        << Describe(elements[i].second) << " and " << elements[j].first << " "
+                        << Describe(elements[j].second);
                 }
             }
         }

@@ -20,10 +20,10 @@
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_mixer.h"
-#include "platform/gfx/ui_button.h"
 #include "platform/gfx/audio_source.h"
-#include "platform/gfx/presentation.h"
 #include "platform/gfx/frame_pacer.h"
+#include "platform/gfx/presentation.h"
+#include "platform/gfx/ui_button.h"
 #include "platform/gfx/ui_element.h"
 #include "platform/gfx/ui_slider.h"
 #include "platform/gfx/ui_text.h"
@@ -74,8 +74,7 @@ protected:
             ADD_FAILURE() << "nothing named " << name << " is shown";
             return {};
         }
-        Handle<platform::gfx::UiElement> element =
-            object->GetComponent<platform::gfx::UiElement>();
+        Handle<platform::gfx::UiElement> element = object->GetComponent<platform::gfx::UiElement>();
         platform::gfx::GuiContext& gui = presentation_.GetGui();
         return element->RectFor(gui.ScreenWidth(), gui.ScreenHeight())
             .Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
@@ -165,26 +164,47 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
         int support_page_opens;
     } kCases[] = {
         {"the support page button opens the page, not the shop",
-         {"SupportButton", "OpenSupportPage"}, {"Suport"}, {}, 1},
+         {"SupportButton", "OpenSupportPage"},
+         {"Suport"},
+         {},
+         1},
         {"the support panel's Close closes it and opens nothing",
-         {"SupportButton", "CloseSupport"}, {}, {"Suport", "UpdateInfo"}, 0},
-        {"the thank-you panel's Close stays in the menu", {"ThanksButton", "CloseThanks"},
-         {}, {"ThanksScreen"}, 0},
-        {"a click on the panel over Play starts nothing", {"UpdateInfoButton", "PlayButton"},
-         {"UpdateInfo"}, {"LoadingScreen"}, 0},
-        {"What's new closes with its button", {"UpdateInfoButton", "CloseUpdateInfo"}, {},
-         {"UpdateInfo"}, 0},
-        {"Esc closes the support panel", {"SupportButton", "Esc"}, {}, {"Suport"}, 0},
-        {"Esc closes the top panel only", {"SupportButton", "ThanksButton", "Esc"}, {"Suport"},
-         {"ThanksScreen"}, 0},
-        {"a second Esc closes the one beneath", {"UpdateInfoButton", "ThanksButton", "Esc", "Esc"},
-         {}, {"UpdateInfo", "ThanksScreen"}, 0},
-        {"Esc with no panel open changes nothing", {"Esc"}, {"PlayButton"}, {"LoadingScreen"},
+         {"SupportButton", "CloseSupport"},
+         {},
+         {"Suport", "UpdateInfo"},
          0},
+        {"the thank-you panel's Close stays in the menu",
+         {"ThanksButton", "CloseThanks"},
+         {},
+         {"ThanksScreen"},
+         0},
+        {"a click on the panel over Play starts nothing",
+         {"UpdateInfoButton", "PlayButton"},
+         {"UpdateInfo"},
+         {"LoadingScreen"},
+         0},
+        {"What's new closes with its button",
+         {"UpdateInfoButton", "CloseUpdateInfo"},
+         {},
+         {"UpdateInfo"},
+         0},
+        {"Esc closes the support panel", {"SupportButton", "Esc"}, {}, {"Suport"}, 0},
+        {"Esc closes the top panel only",
+         {"SupportButton", "ThanksButton", "Esc"},
+         {"Suport"},
+         {"ThanksScreen"},
+         0},
+        {"a second Esc closes the one beneath",
+         {"UpdateInfoButton", "ThanksButton", "Esc", "Esc"},
+         {},
+         {"UpdateInfo", "ThanksScreen"},
+         0},
+        {"Esc with no panel open changes nothing", {"Esc"}, {"PlayButton"}, {"LoadingScreen"}, 0},
     };
     for (Pointer pointer : {Pointer::MOUSE, Pointer::TOUCH}) {
         for (const auto& c : kCases) {
-            SCOPED_TRACE(std::string(c.what) + (pointer == Pointer::MOUSE ? " (mouse)" : " (touch)"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (pointer == Pointer::MOUSE ? " (mouse)" : " (touch)"));
             Load(game::MENU_SCENE);
             Handle<game::menuscript> menu =
                 world_.engine.FindComponents<game::menuscript>().front();
@@ -214,8 +234,7 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
             const auto entries = log.Entries();
             EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                                     [](const platform::LogEntry& entry) {
-                                        return entry.line.find("support-page") !=
-                                               std::string::npos;
+                                        return entry.line.find("support-page") != std::string::npos;
                                     }),
                       c.support_page_opens);
         }
@@ -233,13 +252,15 @@ TEST_F(PlayedScreens, TheMenuSaysTheRoadIsTheSameEveryRunAndEveryTextFitsItsPlac
     platform::gfx::GuiContext& gui = presentation_.GetGui();
     for (const auto& text : world_.engine.FindComponents<platform::gfx::UiText>(true)) {
         const float size = gui.BaseFontSize() * text->font_size;
-        const ImVec2 extent = gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f,
-                                                               text->GetText().c_str());
+        const ImVec2 extent =
+            gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text->GetText().c_str());
         const platform::gfx::ScreenRect place =
             text->RectFor(gui.ScreenWidth(), gui.ScreenHeight())
                 .Resolve(gui.ScreenWidth(), gui.ScreenHeight(), gui.UiScale());
-        EXPECT_LE(extent.x, place.width) << text->GetGameObject().GetName() << ": " << text->GetText();
-        EXPECT_LE(extent.y, place.height) << text->GetGameObject().GetName() << ": " << text->GetText();
+        EXPECT_LE(extent.x, place.width)
+            << text->GetGameObject().GetName() << ": " << text->GetText();
+        EXPECT_LE(extent.y, place.height)
+            << text->GetGameObject().GetName() << ": " << text->GetText();
     }
 }
 
@@ -445,8 +466,8 @@ TEST_F(PlayedScreens, NewBestIsShownOnlyWhenTheRunBeatTheStoredBest) {
 }
 
 TEST_F(PlayedScreens, ReturnOrSpaceOnTheCrashPanelRetries) {
-    for (auto [scancode, key] : {std::pair{SDL_SCANCODE_RETURN, SDLK_RETURN},
-                                 std::pair{SDL_SCANCODE_SPACE, SDLK_SPACE}}) {
+    for (auto [scancode, key] :
+         {std::pair{SDL_SCANCODE_RETURN, SDLK_RETURN}, std::pair{SDL_SCANCODE_SPACE, SDLK_SPACE}}) {
         SCOPED_TRACE(SDL_GetKeyName(key));
         game::triggerDriver::canJump = true;
         Load(game::GAME_SCENE);

@@ -1,5 +1,7 @@
 // The time of day on the scene: the day light written into the environment and
 // the sun, and the sky the renderer then draws.
+#include "game/world_look.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "game/day_cycle.h"
 #include "game/world_backdrop.h"
-#include "game/world_look.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/gfx/camera.h"
@@ -130,8 +131,7 @@ TEST_F(WorldLookRenderTest, TheSkyShowsTheDaysColoursAtTheRunsDistance) {
 // the sun at night.
 TEST_F(WorldLookRenderTest, TheSunsDiscStandsWhereTheLightComesFrom) {
     Handle<GameObject> disc = GameObject::Create("SunDisc");
-    disc->AddComponent<platform::MeshFilter>()->SetSharedMesh(
-        WorldLook::CreateDiscMesh(48.0f, 20));
+    disc->AddComponent<platform::MeshFilter>()->SetSharedMesh(WorldLook::CreateDiscMesh(48.0f, 20));
     look_->sun_disc = disc->AddComponent<platform::MeshRenderer>();
     look_->sun_disc->materials = {platform::Material::FromShaderName("Unlit/Color")};
     RunOdometer::Reset();

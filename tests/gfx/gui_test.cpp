@@ -126,11 +126,11 @@ TEST(UiPointerTarget, TheTopmostShownElementThatTakesThePointerGetsIt) {
     EXPECT_EQ(target_at(128, 72), corner.Get()) << "a button beside the panel keeps its own";
     EXPECT_EQ(target_at(1200, 700), nullptr);
     panel->GetGameObject().SetActive(false);
-    EXPECT_EQ(target_at(640, 360), below.Get()) << "a hidden panel takes nothing; text lets through";
+    EXPECT_EQ(target_at(640, 360), below.Get())
+        << "a hidden panel takes nothing; text lets through";
     below->SetEnabled(false);
     EXPECT_EQ(target_at(640, 360), nullptr);
 }
-
 
 // A font file that is missing or not a font leaves the UI its built-in font and
 // a warning that names the file; text is still measured and drawn.
@@ -181,7 +181,10 @@ TEST(GuiFont, TheUiScaleFitsLandscapeAndPortraitScreens) {
     const struct {
         int width, height;
         float scale;
-    } kCases[] = {{1280, 720, 1.0f}, {1920, 1080, 1.5f}, {1080, 1920, 1.5f}, {1080, 2340, 2340.0f / 1280.0f},
+    } kCases[] = {{1280, 720, 1.0f},
+                  {1920, 1080, 1.5f},
+                  {1080, 1920, 1.5f},
+                  {1080, 2340, 2340.0f / 1280.0f},
                   {720, 2400, 720.0f / 540.0f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

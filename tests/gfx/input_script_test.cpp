@@ -1,12 +1,13 @@
 // Input scripts: what a bad file is told, and a script played through a real
 // (offscreen) window arriving as a player's input and recorded back unchanged.
+#include "platform/gfx/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gfx_test_support.h"
 #include "platform/engine.h"
-#include "platform/gfx/input_script.h"
 #include "platform/gfx/presentation.h"
 
 namespace platform::gfx {
@@ -38,8 +39,7 @@ TEST(InputScript, BadEntriesAreRefusedNamingTheEntryAndTheFault) {
             ParseInputScript(c.text);
             ADD_FAILURE() << "accepted";
         } catch (const InputScriptError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }

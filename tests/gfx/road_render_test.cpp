@@ -30,11 +30,16 @@ enum class Surface { ASPHALT, PAINT, KERB, KERB_ALTERNATE, OTHER };
 
 const char* Name(Surface s) {
     switch (s) {
-        case Surface::ASPHALT: return "asphalt";
-        case Surface::PAINT: return "paint";
-        case Surface::KERB: return "kerb";
-        case Surface::KERB_ALTERNATE: return "kerb (alternate)";
-        case Surface::OTHER: break;
+        case Surface::ASPHALT:
+            return "asphalt";
+        case Surface::PAINT:
+            return "paint";
+        case Surface::KERB:
+            return "kerb";
+        case Surface::KERB_ALTERNATE:
+            return "kerb (alternate)";
+        case Surface::OTHER:
+            break;
     }
     return "other";
 }
@@ -94,8 +99,8 @@ protected:
     }
 
     Surface At(const Image& image, float x, float z) {
-        const Matrix4x4 clip = camera_->GetProjectionMatrix(320.0f / 240.0f) *
-                               camera_->GetViewMatrix();
+        const Matrix4x4 clip =
+            camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix();
         const Vector3 ndc = clip.MultiplyPoint({x, 0.0f, z});
         const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f);
         const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f);
@@ -124,13 +129,13 @@ TEST_F(RoadRenderTest, MarkingsLieWhereExpectedAndRunOnAcrossTheWeld) {
         float x, z;
         Surface expected;
     } kCases[] = {
-        {0.0f, 45.0f, Surface::PAINT},     {0.0f, 55.0f, Surface::PAINT},
-        {0.0f, 50.0f, Surface::ASPHALT},   {0.0f, 41.5f, Surface::ASPHALT},
-        {0.0f, 58.5f, Surface::ASPHALT},   {2.0f, 50.0f, Surface::ASPHALT},
-        {-2.0f, 45.0f, Surface::ASPHALT},  {-4.0f, 49.5f, Surface::PAINT},
-        {-4.0f, 50.5f, Surface::PAINT},    {4.0f, 49.5f, Surface::PAINT},
-        {4.0f, 50.5f, Surface::PAINT},     {-4.85f, 49.0f, Surface::KERB},
-        {-4.85f, 51.0f, Surface::KERB},    {4.85f, 47.5f, Surface::KERB_ALTERNATE},
+        {0.0f, 45.0f, Surface::PAINT},           {0.0f, 55.0f, Surface::PAINT},
+        {0.0f, 50.0f, Surface::ASPHALT},         {0.0f, 41.5f, Surface::ASPHALT},
+        {0.0f, 58.5f, Surface::ASPHALT},         {2.0f, 50.0f, Surface::ASPHALT},
+        {-2.0f, 45.0f, Surface::ASPHALT},        {-4.0f, 49.5f, Surface::PAINT},
+        {-4.0f, 50.5f, Surface::PAINT},          {4.0f, 49.5f, Surface::PAINT},
+        {4.0f, 50.5f, Surface::PAINT},           {-4.85f, 49.0f, Surface::KERB},
+        {-4.85f, 51.0f, Surface::KERB},          {4.85f, 47.5f, Surface::KERB_ALTERNATE},
         {4.85f, 52.5f, Surface::KERB_ALTERNATE},
     };
     for (const auto& c : kCases) {
@@ -158,7 +163,8 @@ TEST_F(RoadRenderTest, MarkingsLieWhereExpectedAndRunOnAcrossTheWeld) {
 
 TEST_F(RoadRenderTest, AnEnvironmentsPaintGlowBrightensTheMarkingsOnly) {
     // A dark night: little ambient light. The glow lifts the paint, not the asphalt.
-    Handle<Environment> environment = GameObject::Create("environment")->AddComponent<Environment>();
+    Handle<Environment> environment =
+        GameObject::Create("environment")->AddComponent<Environment>();
     environment->settings.ambient_color = {0.1f, 0.1f, 0.1f, 1.0f};
     environment->settings.sun_color = Color::Black();
     environment->settings.fog = false;
@@ -167,8 +173,8 @@ TEST_F(RoadRenderTest, AnEnvironmentsPaintGlowBrightensTheMarkingsOnly) {
     environment->settings.road.paint_glow = 0.9f;
     const Image glowing = Frame();
     auto red = [&](const Image& image, float x, float z) {
-        const Matrix4x4 clip = camera_->GetProjectionMatrix(320.0f / 240.0f) *
-                               camera_->GetViewMatrix();
+        const Matrix4x4 clip =
+            camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix();
         const Vector3 ndc = clip.MultiplyPoint({x, 0.0f, z});
         return static_cast<int>(image.Pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
                                             static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f))[0]);

@@ -150,7 +150,8 @@ const std::vector<KindCase>& KindCases() {
         {"Add", 2, 0, [](Graph& g, double) { g.Describe<Add>(), g.Direct<nm::Add>(); }},
         {"Max", 2, 0, [](Graph& g, double) { g.Describe<Max>(), g.Direct<nm::Max>(); }},
         {"Min", 2, 0, [](Graph& g, double) { g.Describe<Min>(), g.Direct<nm::Min>(); }},
-        {"Multiply", 2, 0, [](Graph& g, double) { g.Describe<Multiply>(), g.Direct<nm::Multiply>(); }},
+        {"Multiply", 2, 0,
+         [](Graph& g, double) { g.Describe<Multiply>(), g.Direct<nm::Multiply>(); }},
         {"Power", 2, 0, [](Graph& g, double) { g.Describe<Power>(), g.Direct<nm::Power>(); }},
         {"Billow", 0, 0,
          [](Graph& g, double k) {
@@ -220,7 +221,8 @@ const std::vector<KindCase>& KindCases() {
              m.SetEdgeFalloff(0.1 - k / 2);
          }},
         {"Cache", 1, 0, [](Graph& g, double) { g.Describe<Cache>(), g.Direct<nm::Cache>(); }},
-        {"Displace", 1, 3, [](Graph& g, double) { g.Describe<Displace>(), g.Direct<nm::Displace>(); }},
+        {"Displace", 1, 3,
+         [](Graph& g, double) { g.Describe<Displace>(), g.Direct<nm::Displace>(); }},
         {"RotatePoint", 1, 0,
          [](Graph& g, double k) {
              auto& d = g.Describe<RotatePoint>();
@@ -611,7 +613,8 @@ TEST_F(LibNoisePluginTest, NonFiniteValuesAndTooMuchWorkAreAnsweredFalse) {
     // `inputs`, then `made` with them linked to its source slots in order.
     const auto with_sources = [](Handlers inputs, std::shared_ptr<ModuleHandler> made) {
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            EXPECT_TRUE(made->SetSourceModule(static_cast<std::int32_t>(i), inputs[i]->GetModule()));
+            EXPECT_TRUE(
+                made->SetSourceModule(static_cast<std::int32_t>(i), inputs[i]->GetModule()));
         }
         inputs.push_back(std::move(made));
         return inputs;
@@ -643,7 +646,8 @@ TEST_F(LibNoisePluginTest, NonFiniteValuesAndTooMuchWorkAreAnsweredFalse) {
          with_sources({constant(-2.0), constant(0.5)}, ModuleHandler::Instantiate<Power>()), 1},
         {"ScaleBias past the largest double", with_sources({constant(1e300)}, scale_bias), 1},
         {"Cylinders of frequency 1e300", {cylinders}, 1},
-        {"a 30-octave Perlin at more points than the bound allows", {perlin(1.0, 30)},
+        {"a 30-octave Perlin at more points than the bound allows",
+         {perlin(1.0, 30)},
          kMaxSteps / 30 + 1},
         {"a shared 30-octave Perlin, 2^10 times per point, at 600 points",
          doubled(perlin(1.0, 30), 10), 600},
@@ -669,7 +673,9 @@ TEST_F(LibNoisePluginTest, NonFiniteValuesAndTooMuchWorkAreAnsweredFalse) {
 // an alias added again, even one removed with its modules, starts out empty.
 TEST_F(LibNoisePluginTest, EveryAliasKeepsItsOwnGeneratorThroughAddsAndRemovals) {
     constexpr int kAliases = 200;
-    const auto alias = [](int i) { return std::string(1 + i % 41, 'a' + i % 26) + std::to_string(i); };
+    const auto alias = [](int i) {
+        return std::string(1 + i % 41, 'a' + i % 26) + std::to_string(i);
+    };
     const auto value = [](int i) { return i / 1000.0; };
     const auto evaluate = [&](int i, double& height) {
         Point point{0.5, 0.5, 0.5, -9.0};

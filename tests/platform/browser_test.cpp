@@ -1,8 +1,6 @@
 #include "platform/browser.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/temp_dir.h"
 #include <sys/stat.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -192,10 +191,8 @@ TEST(Browser, OpenerIsFoundOnlyThroughAbsolutePathElements) {
         std::string path;
         bool found;
     } kCases[] = {
-        {":" + absolute, true},
-        {".:" + absolute, true},
-        {"relative::" + absolute, true},
-        {"", false},
+        {":" + absolute, true},          {".:" + absolute, true},
+        {"relative::" + absolute, true}, {"", false},
         {":.:relative:", false},
     };
     for (const auto& c : kCases) {

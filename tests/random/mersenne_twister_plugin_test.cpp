@@ -56,7 +56,8 @@ TEST_F(MersenneTwisterPluginTest, ANewGeneratorDrawsFromTheDefaultSeed) {
         EXPECT_EQ(MersenneTwisterPlugin::Uniform("fresh", 0, 1),
                   MersenneTwisterPlugin::Uniform("seeded", 0, 1));
     }
-    EXPECT_EQ(MersenneTwisterPlugin::Normal("fresh", 0, 1), MersenneTwisterPlugin::Normal("seeded", 0, 1));
+    EXPECT_EQ(MersenneTwisterPlugin::Normal("fresh", 0, 1),
+              MersenneTwisterPlugin::Normal("seeded", 0, 1));
 }
 
 // The table hands removed generators' streams to later adds; whatever the removed
