@@ -9,7 +9,8 @@
 //   - no leak so far (LeakSanitizer's recoverable check, in address-sanitizer builds);
 //   - resident memory (after the allocator returns its free pages) no more than
 //     5% above the first minute's;
-//   - live engine meshes       <=  7 x pieces + 8
+//   - live engine meshes       <=  7 x pieces + 32 (the scene's own: car, ball,
+//                                  scenery kinds, ground and hills, made once)
 //     live framework objects   <= 44 x pieces + 16
 //     live plug-in generators  <=  2 x pieces + 2
 //     where pieces is the number of live road pieces at that moment.
@@ -85,7 +86,7 @@ namespace {
 // between frames), allowed 2 a piece. Anything a piece or a run leaves behind
 // after it is gone exceeds these within minutes.
 constexpr std::int64_t MESHES_PER_PIECE = 7;
-constexpr std::int64_t SCENE_MESHES = 8;
+constexpr std::int64_t SCENE_MESHES = 32;
 constexpr std::int64_t OBJECTS_PER_PIECE = 44;
 constexpr std::int64_t SCENE_OBJECTS = 16;
 constexpr std::int64_t GENERATORS_PER_PIECE = 2;
@@ -174,7 +175,7 @@ std::vector<std::string> CheckMinute(const Figures& now, double first_rss_mb) {
         return per_piece * now.pieces + scene;
     };
     if (now.meshes > bound(MESHES_PER_PIECE, SCENE_MESHES))
-        fail(std::to_string(now.meshes) + " live meshes exceed 7 x pieces + 8");
+        fail(std::to_string(now.meshes) + " live meshes exceed 7 x pieces + 32");
     if (now.objects > bound(OBJECTS_PER_PIECE, SCENE_OBJECTS))
         fail(std::to_string(now.objects) + " live framework objects exceed 44 x pieces + 16");
     if (now.generators > bound(GENERATORS_PER_PIECE, SCENE_GENERATORS))
