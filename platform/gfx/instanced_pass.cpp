@@ -1,6 +1,6 @@
 // Sections:
 //   [programs]  the instanced shaders and their uniform locations
-//   [culling]   bounding spheres against the view frustum
+//   [copies]    each copy's matrices and tint (culled by the view frustum, frustum.h)
 //   [frame]     gathering, sorting, uploading and drawing
 #include "platform/gfx/instanced_pass.h"
 
@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/gfx/frustum.h"
 #include "platform/gfx/instanced_mesh_renderer.h"
 #include "platform/gfx/shader_program.h"
 #include "platform/material.h"
@@ -121,48 +122,9 @@ struct InstancedPass::Program {
         fog_colour, fog;
 };
 
-// [culling]
+// [copies]
 
 namespace {
-
-// A plane a·x + b·y + c·z + d = 0 with (a, b, c) of unit length, the view inside.
-using Plane = std::array<float, 4>;
-
-// The six planes of the frustum of `m` (Gribb and Hartmann: the sum and the
-// difference of the last row and each of the others), normalised so that a
-// plane's value at a point is its distance in world units.
-std::array<Plane, 6> NormalisedFrustum(const Matrix4x4& m) {
-    std::array<Plane, 6> planes{};
-    for (int k = 0; k < 6; ++k) {
-        const int row = k / 2;
-        const float sign = (k % 2 == 0) ? 1.0f : -1.0f;
-        Plane& p = planes[static_cast<std::size_t>(k)];
-        for (int c = 0; c < 4; ++c)
-            p[static_cast<std::size_t>(c)] = m.Get(3, c) + sign * m.Get(row, c);
-        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        if (length > 0.0f) {
-            for (float& value : p)
-                value /= length;
-        }
-    }
-    return planes;
-}
-
-bool SphereOutside(const std::array<Plane, 6>& planes, Vector3 centre, float radius) {
-    return std::any_of(planes.begin(), planes.end(), [&](const Plane& p) {
-        return p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius;
-    });
-}
-
-// The longest of the three axes of `m`'s upper 3×3: how much it can stretch a sphere.
-float LargestAxisScale(const Matrix4x4& m) {
-    float largest = 0.0f;
-    for (int c = 0; c < 3; ++c) {
-        const Vector3 axis{m.Get(0, c), m.Get(1, c), m.Get(2, c)};
-        largest = std::max(largest, Vector3::Dot(axis, axis));
-    }
-    return std::sqrt(largest);
-}
 
 // Appends the copy's model matrix, the inverse transpose of its upper 3×3 (so
 // that normals stay perpendicular under any scale) and its tint.
@@ -202,7 +164,7 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
     stats_ = InstancedStats{};
     entries_.clear();
     instance_data_.clear();
-    const auto planes = NormalisedFrustum(frame.view_projection);
+    const auto planes = FrustumPlanes(frame.view_projection);
     for (const Handle<InstancedMeshRenderer>& handle :
          engine.FindComponents<InstancedMeshRenderer>()) {
         const InstancedMeshRenderer& renderer = *handle.Get();
@@ -214,7 +176,6 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
         if (mesh == nullptr || mesh->GetVertexCount() == 0)
             continue;
         const GpuMesh& gpu = meshes.Acquire(*mesh);
-        const float mesh_radius = std::sqrt(Vector3::Dot(gpu.local_extents, gpu.local_extents));
         const std::size_t drawn = std::min(renderer.materials.size(), gpu.sub_meshes.size());
         const Matrix4x4 object_model = object.GetTransform().GetLocalToWorldMatrix();
         bool any = false;
@@ -223,8 +184,7 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
             if (one_part && static_cast<std::size_t>(instance.sub_mesh) >= drawn)
                 continue;
             const Matrix4x4 model = object_model * instance.placement;
-            if (SphereOutside(planes, model.MultiplyPoint3x4(gpu.local_center),
-                              mesh_radius * LargestAxisScale(model))) {
+            if (OutsideFrustum(planes, model, model.MultiplyPoint3x4(gpu.local_center), gpu)) {
                 ++stats_.instances_culled;
                 continue;
             }
