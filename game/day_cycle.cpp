@@ -13,20 +13,15 @@ struct Key {
     DayLight light;
 };
 
-platform::Color Mix(platform::Color a, platform::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
 DayLight Mix(const DayLight& a, const DayLight& b, float t) {
     DayLight light;
-    light.sky_zenith = Mix(a.sky_zenith, b.sky_zenith, t);
-    light.sky_horizon = Mix(a.sky_horizon, b.sky_horizon, t);
-    light.fog = Mix(a.fog, b.fog, t);
-    light.ground = Mix(a.ground, b.ground, t);
-    light.sun_colour = Mix(a.sun_colour, b.sun_colour, t);
+    light.sky_zenith = platform::Color::Lerp(a.sky_zenith, b.sky_zenith, t);
+    light.sky_horizon = platform::Color::Lerp(a.sky_horizon, b.sky_horizon, t);
+    light.fog = platform::Color::Lerp(a.fog, b.fog, t);
+    light.ground = platform::Color::Lerp(a.ground, b.ground, t);
+    light.sun_colour = platform::Color::Lerp(a.sun_colour, b.sun_colour, t);
     light.sun_intensity = a.sun_intensity + (b.sun_intensity - a.sun_intensity) * t;
-    light.ambient = Mix(a.ambient, b.ambient, t);
+    light.ambient = platform::Color::Lerp(a.ambient, b.ambient, t);
     light.sun_angles = a.sun_angles + (b.sun_angles - a.sun_angles) * t;
     light.night = a.night + (b.night - a.night) * t;
     return light;

@@ -21,10 +21,6 @@ void Paint(const platform::Handle<platform::MeshRenderer>& renderer, platform::C
     }
 }
 
-platform::Color Mix(platform::Color a, platform::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
-
 }  // namespace
 
 void WorldLook::ApplyDayLight(const DayLight& light, float night_glow,
@@ -42,7 +38,7 @@ void WorldLook::ApplyDayLight(const DayLight& light, float night_glow,
 }
 
 platform::Color WorldLook::HillColor(const DayLight& light, float haze) {
-    return Mix(light.ground, light.fog, std::clamp(haze, 0.0f, 1.0f));
+    return platform::Color::Lerp(light.ground, light.fog, std::clamp(haze, 0.0f, 1.0f));
 }
 
 void WorldLook::Apply() {
