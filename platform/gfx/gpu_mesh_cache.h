@@ -3,13 +3,12 @@
 // mesh's version changed. Copies of destroyed meshes are freed by Collect.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/gl.h"
 #include "platform/handle.h"
 #include "platform/mesh.h"
 

@@ -7,13 +7,12 @@
 // "Standard" and "Unlit/Color" do, with the copy's tint on the material colour.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/gfx/gl.h"
 #include "platform/gfx/gpu_mesh_cache.h"
 #include "platform/gfx/render_settings.h"
 #include "platform/gfx/window.h"

@@ -1,6 +1,5 @@
 #include "platform/gfx/screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <system_error>
 
 #include "platform/assert.h"
+#include "platform/gfx/gl.h"
 
 namespace platform::gfx {
 

@@ -7,11 +7,10 @@
 // where the language has it, nothing in GLSL ES 3.00).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 
+#include "platform/gfx/gl.h"
 #include "platform/gfx/window.h"
 
 namespace platform::gfx {
