@@ -807,7 +807,7 @@ void SettingsStore::PerformRequestedWrite(std::unique_lock<std::mutex>& lock) {
             // IndexedDB; a failure there is the page's to show (storage full or
             // denied), the game goes on from memory.
             EM_ASM({
-                if (typeof SeamroadStorage != = "undefined")
+                if (globalThis.SeamroadStorage)
                     SeamroadStorage.persist();
             });
 #endif
