@@ -224,6 +224,8 @@ struct HeadlessRun::State {
     // Headless has no sound card: the frame loop mixes what a frame step would play.
     std::optional<platform::gfx::AudioRecorder> recorder;
     std::chrono::steady_clock::time_point paced_from;
+    std::optional<std::chrono::steady_clock::time_point> play_pressed_at;
+    std::optional<double> play_to_driving;
 
     State(const SeamroadOptions& run_options, bool headless)
         : options(run_options),
@@ -299,6 +301,7 @@ bool HeadlessRun::Step() {
             engine.GetTime().GetUnscaledTime() >= *s.menu_since + 0.5 - 1e-6) {
             for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
                 if (button->label == "Play" && button->on_click) {
+                    s.play_pressed_at = std::chrono::steady_clock::now();
                     button->on_click();
                     s.play_pressed = true;
                     break;
@@ -306,6 +309,10 @@ bool HeadlessRun::Step() {
             }
         }
     } else if (InScene(engine, game::GAME_SCENE)) {
+        if (s.play_pressed_at && !s.play_to_driving)
+            s.play_to_driving =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - *s.play_pressed_at)
+                    .count();
         s.crashed = s.crashed || game::IMADumbCar::IsCrashed();
         const std::int32_t shown_before = s.score;
         for (const auto& keeper : engine.FindComponents<game::highscresteer>())
@@ -363,6 +370,10 @@ nlohmann::json HeadlessRun::Finish() {
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return report;
+}
+
+std::optional<double> HeadlessRun::PlayToDrivingSeconds() const {
+    return state_->play_to_driving;
 }
 
 nlohmann::json RunHeadless(const SeamroadOptions& options) {

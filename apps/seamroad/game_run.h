@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "apps/seamroad/seamroad_options.h"
 
@@ -35,6 +36,9 @@ public:
     bool Step();
     /// Stores what the game must and answers the report.
     nlohmann::json Finish();
+    /// Wall-clock seconds from the press on Play to the end of the first frame
+    /// of the game scene; none before that frame.
+    std::optional<double> PlayToDrivingSeconds() const;
 
 private:
     struct State;

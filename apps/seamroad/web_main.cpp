@@ -11,9 +11,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,13 @@ void StepHeadless(void* data) {
             return;
         emscripten_cancel_main_loop();
         std::cout << "SEAMROAD_REPORT " << run->Finish().dump() << std::endl;
+        const std::optional<double> play_to_driving = run->PlayToDrivingSeconds();
+        std::cout << "SEAMROAD_TIMING "
+                  << nlohmann::json{{"play_to_driving_s", play_to_driving
+                                                              ? nlohmann::json(*play_to_driving)
+                                                              : nlohmann::json()}}
+                         .dump()
+                  << std::endl;
     } catch (const std::exception& error) {
         emscripten_cancel_main_loop();
         Fail(error.what());
@@ -81,10 +90,13 @@ int main(int argc, char** argv) {
         if (print_digest) {
             trackgen::TrackgenOptions road;
             road.seed = options.seed;
+            const auto started = std::chrono::steady_clock::now();
             const trackgen::SampledRoad sampled = trackgen::SampleRoad(road);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             const nlohmann::json line = {{"seed", sampled.seed},
                                          {"pieces", sampled.pieces.size()},
-                                         {"digest", sampled.hash}};
+                                         {"digest", sampled.hash},
+                                         {"seconds", took.count()}};
             std::cout << "SEAMROAD_DIGEST " << line.dump() << std::endl;
             return 0;
         }
