@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/player_settings.h"
 #include "game/day_cycle.h"
 #include "game/ima_dumb_car.h"
 #include "game/quality.h"
@@ -42,7 +43,8 @@ void CrashEffect::Update() {
         ShowPanel();
     if (panel_shown_ && menu.IsLive()) {
         const platform::Input& input = platform::Input::Current();
-        if (input.GetKeyDown(platform::Key::SPACE) || input.GetKeyDown(platform::Key::RETURN))
+        const platform::Key retry = CurrentPlayerSettings().KeyFor(Action::RETRY);
+        if (input.GetKeyDown(retry) || input.GetKeyDown(platform::Key::RETURN))
             menu->Retry();
     }
 }
@@ -88,7 +90,7 @@ void CrashEffect::Shake(float dt) {
     if (!camera.IsLive() || dt <= 0.0f)
         return;
     platform::Vector3 next{};
-    if (elapsed_ < SHAKE_SECONDS) {
+    if (elapsed_ < SHAKE_SECONDS && !CurrentPlayerSettings().reduce_motion) {
         const float strength = kShakeAmplitude * (1.0f - elapsed_ / SHAKE_SECONDS);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         next = {unit(random_) * strength, unit(random_) * strength, 0.0f};

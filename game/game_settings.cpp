@@ -19,6 +19,7 @@ namespace game {
 
 namespace {
 platform::SettingsStore* installed_store = nullptr;
+std::uint64_t store_generation = 0;
 }
 
 std::string_view SupportAddress() {
@@ -37,6 +38,11 @@ platform::SettingsStore& Settings() {
 
 void UseSettingsStore(platform::SettingsStore* store) {
     installed_store = store;
+    ++store_generation;
+}
+
+std::uint64_t SettingsStoreGeneration() {
+    return store_generation;
 }
 
 int StoredFrameCap() {
