@@ -67,16 +67,18 @@ void TouchJoystick::Update() {
     steering_ = SteeringFor(knob_offset_, radius);
 }
 
+void TouchJoystick::Place(float width, float height, float ui_scale, float min_touch) {
+    base_ = BaseArea(width, height, ui_scale, min_touch, CurrentPlayerSettings().left_handed);
+    screen_width_ = width;
+    screen_height_ = height;
+    placed_ = width > 0.0f && height > 0.0f;
+}
+
 void TouchJoystick::DrawUi(const platform::gfx::UiFrame& frame) {
-    const PlayerSettings& settings = CurrentPlayerSettings();
     if (frame.gui == nullptr)
         return;
-    base_ = BaseArea(frame.screen_width, frame.screen_height, frame.ui_scale,
-                     frame.gui->MinTouchSize(), settings.left_handed);
-    screen_width_ = frame.screen_width;
-    screen_height_ = frame.screen_height;
-    placed_ = true;
-    if (settings.controls != TouchControls::JOYSTICK)
+    Place(frame.screen_width, frame.screen_height, frame.ui_scale, frame.gui->MinTouchSize());
+    if (CurrentPlayerSettings().controls != TouchControls::JOYSTICK)
         return;
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre(base_.CenterX(), base_.CenterY());

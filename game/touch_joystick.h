@@ -21,6 +21,11 @@ public:
     /// Follows the finger that holds the stick (touch positions are drawable pixels).
     void Update() override;
     void DrawUi(const platform::gfx::UiFrame& frame) override;
+    /// Lays the stick out for a screen of `width` × `height` UI points (the GUI
+    /// pass does this every frame before drawing it).
+    void Place(float width, float height, float ui_scale, float min_touch);
+    /// Where the base lies since the last Place.
+    const platform::gfx::ScreenRect& Base() const { return base_; }
 
     /// Steering in [-1, 1] (negative left); 0 when not chosen or not held.
     float Steering() const { return steering_; }
