@@ -69,6 +69,11 @@ void TouchJoystick::Update() {
 
 void TouchJoystick::Place(float width, float height, float ui_scale, float min_touch) {
     base_ = BaseArea(width, height, ui_scale, min_touch, CurrentPlayerSettings().left_handed);
+    // The element's own rectangle follows, for whoever lays out or hit-tests the screen.
+    const float scale = ui_scale > 0.0f ? ui_scale : 1.0f;
+    rect = {0.0f, 0.0f, 0.0f, 0.0f, base_.x / scale, base_.y / scale,
+            (base_.x + base_.width) / scale, (base_.y + base_.height) / scale};
+    portrait_rect.reset();
     screen_width_ = width;
     screen_height_ = height;
     placed_ = width > 0.0f && height > 0.0f;
