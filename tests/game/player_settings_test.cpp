@@ -13,6 +13,8 @@
 #include "game/crash_effect.h"
 #include "game/day_cycle.h"
 #include "game/game_settings.h"
+#include "game/key_capture.h"
+#include "game/scenes/game_scenes.h"
 #include "game/speed_streaks.h"
 #include "game/touch_joystick.h"
 #include "game/world_look.h"
@@ -20,9 +22,12 @@
 #include "platform/game_object.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/environment.h"
+#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/road_shader.h"
 #include "platform/gfx/screenshot.h"
+#include "platform/gfx/ui_button.h"
+#include "platform/gfx/ui_text.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -187,6 +192,96 @@ TEST_F(PlayerSettingsTest, StoringAValueOutOfRangeIsRefusedAndWritesNothing) {
         EXPECT_FALSE(settings_.store().HasKey(game::STEER_SENSITIVITY_KEY));
         EXPECT_EQ(game::CurrentPlayerSettings(), PlayerSettings{});
     }
+}
+
+// The menu's settings panel, pressed as a player would.
+class SettingsPanel : public PlayerSettingsTest {
+protected:
+    SettingsPanel() {
+        game::scenes::RegisterGameScenes(world.engine.GetSceneManager());
+        world.engine.GetSceneManager().LoadSceneNow("Menu");
+        world.engine.RunFrame(0.02f);
+    }
+
+    Handle<platform::gfx::UiButton> Button(const std::string& label) {
+        for (const auto& button : world.engine.FindComponents<platform::gfx::UiButton>(true)) {
+            if (button->label == label && button->GetGameObject().IsActiveInHierarchy())
+                return button;
+        }
+        ADD_FAILURE() << "no button labelled " << label << " on screen";
+        return {};
+    }
+    void Press(const std::string& label) {
+        if (Handle<platform::gfx::UiButton> button = Button(label); button.IsLive())
+            button->on_click();
+        world.engine.RunFrame(0.02f);
+    }
+    void Key(Key key) {
+        world.engine.GetInput().PushKeyDown(key);
+        world.engine.RunFrame(0.02f);
+        world.engine.GetInput().PushKeyUp(key);
+        world.engine.RunFrame(0.02f);
+    }
+    Handle<game::KeyCapture> Capture() {
+        return world.engine.FindComponents<game::KeyCapture>(true).front();
+    }
+    std::string Message() { return Capture()->message->GetText(); }
+    // The capture sits on the panel's object.
+    bool PanelOpen() { return Capture()->GetGameObject().IsActiveSelf(); }
+
+    game_test::EngineWithPhysics world;
+};
+
+TEST_F(SettingsPanel, PressAKeyRefusesOneInUseEscapeCancelsAndAFreeOneIsStored) {
+    Press("Settings");
+    Press("Keys");
+    Press("A");  // steer left's key
+    EXPECT_TRUE(Button("Press a key").IsLive());
+    Key(Key::D);
+    EXPECT_EQ(Message(), "D is already used for Steer right; press another (Esc cancels)");
+    EXPECT_FALSE(settings_.store().HasKey(game::KEY_STEER_LEFT_KEY));
+    Key(Key::ESCAPE);
+    EXPECT_TRUE(PanelOpen()) << "Escape cancelled the capture only";
+    EXPECT_EQ(Message(), "");
+    EXPECT_TRUE(Button("A").IsLive());
+    Key(Key::ESCAPE);
+    EXPECT_FALSE(PanelOpen()) << "then Escape closes the panel";
+
+    Press("Settings");
+    Press("Keys");
+    Press("A");
+    Key(Key::J);
+    EXPECT_EQ(Message(), "Steer left: J");
+    EXPECT_EQ(settings_.store().GetInt(game::KEY_STEER_LEFT_KEY), static_cast<int>(Key::J));
+    EXPECT_EQ(game::CurrentPlayerSettings().KeyFor(Action::STEER_LEFT), Key::J);
+    EXPECT_TRUE(Button("J").IsLive());
+}
+
+TEST_F(SettingsPanel, EachPageChangesItsSettingAtOnce) {
+    Press("Settings");
+    Press("Picture");
+    Press("Normal");
+    EXPECT_EQ(game::CurrentPlayerSettings().text_size, game::TextSize::LARGE);
+    EXPECT_FLOAT_EQ(platform::gfx::GuiContext::TextScale(), 1.2f);
+    Press("As the display");
+    EXPECT_EQ(settings_.store().GetInt(game::MAX_FPS_KEY), 30);
+    Press("Standard");
+    EXPECT_EQ(game::CurrentPlayerSettings().palette, game::Palette::COLOUR_SAFE);
+    Press("Controls");
+    Press("Touch halves");
+    EXPECT_EQ(game::CurrentPlayerSettings().controls, game::TouchControls::JOYSTICK);
+    Press("Right");
+    EXPECT_TRUE(game::CurrentPlayerSettings().left_handed);
+    Press("Off");
+    EXPECT_TRUE(game::CurrentPlayerSettings().reduce_motion);
+    EXPECT_EQ(settings_.store().GetInt(game::REDUCE_MOTION_KEY), 1);
+    // The frame cap holds the scene at once.
+    world.engine.RunFrame(0.02f);
+    const auto caps = world.engine.FindComponents<platform::gfx::FrameRateCap>();
+    bool capped = false;
+    for (const auto& cap : caps)
+        capped = capped || cap->frames_per_second == 30.0f;
+    EXPECT_TRUE(capped);
 }
 
 // A fixture with a car that steers and a chase camera, on a 1280 × 720 screen
