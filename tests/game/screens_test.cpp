@@ -402,12 +402,13 @@ TEST_F(PlayedScreens, TheSettingsPanelCyclesAndStoresTheQuality) {
     Load(game::MENU_SCENE);
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("Settings"));
+    ClickOn("PictureTab");  // the quality sits on the panel's Picture page
     auto button = GameObject::Find("QualityButton")->GetComponent<platform::gfx::UiButton>();
-    EXPECT_EQ(button->label, "Quality: Auto");
+    EXPECT_EQ(button->label, "Auto");
     const struct {
         int stored;
         const char* label;
-    } kCycle[] = {{1, "Quality: Low"}, {2, "Quality: High"}, {0, "Quality: Auto"}};
+    } kCycle[] = {{1, "Low"}, {2, "High"}, {0, "Auto"}};
     for (const auto& step : kCycle) {
         ClickOn("QualityButton");
         EXPECT_EQ(settings.store().GetInt(game::QUALITY_KEY, -1), step.stored);
