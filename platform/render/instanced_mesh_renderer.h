@@ -4,7 +4,7 @@
 // for a MeshRenderer (the rest are not drawn); a copy may name the one sub-mesh
 // it draws, so that one renderer holds copies of several parts of one mesh.
 //
-// The renderer of platform/gfx gathers every enabled InstancedMeshRenderer of
+// The renderer of platform/render gathers every enabled InstancedMeshRenderer of
 // the frame and draws all copies of one mesh with one look (program and
 // colour) in one instanced draw call, whatever objects they belong to; copies
 // outside the view are left out. Meant for many small identical things (posts,

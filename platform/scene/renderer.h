@@ -1,7 +1,7 @@
 // Renderer: the base of components that draw their object; holds the materials,
 // one per sub-mesh of what it draws (material k draws sub-mesh k; with fewer
 // materials than sub-meshes the rest are not drawn). Drawing itself belongs to
-// the renderer of platform/gfx, which reads these components each frame.
+// the renderer of platform/render, which reads these components each frame.
 #pragma once
 
 #include <vector>

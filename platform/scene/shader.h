@@ -1,5 +1,5 @@
 // Shader: a drawing program known by name. This layer keeps the registry of
-// names and what each promises; the renderer (platform/gfx) compiles a program
+// names and what each promises; the renderer (platform/render) compiles a program
 // for each name it supports.
 //
 // Built in: "Standard" (lit, with fog), "Unlit/Color" (flat colour) and
