@@ -1,7 +1,7 @@
 #include "game/key_capture.h"
 
-#include "platform/input.h"
-#include "platform/time.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/gfx/gui_context.h"
-#include "platform/gfx/ui_draw.h"
-#include "platform/input.h"
+#include "platform/ui/gui_context.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/scene/input.h"
 
 namespace game {
 

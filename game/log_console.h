@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_element.h"
-#include "platform/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_element.h"
+#include "platform/base/log.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "framework/engine_linker/vp_engine_linker.h"
 #include "game/pausee.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/input.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // panel applies at once. Needs a platform::gfx::FrameRateCap on its object.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

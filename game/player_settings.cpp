@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "game/game_settings.h"
-#include "platform/gfx/gui_context.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/ui/gui_context.h"
+#include "platform/base/log.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 namespace {

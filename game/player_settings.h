@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/color.h"
-#include "platform/input.h"
+#include "platform/math/color.h"
+#include "platform/scene/input.h"
 
 namespace game {
 

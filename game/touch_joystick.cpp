@@ -6,9 +6,9 @@
 #include "game/player_settings.h"
 #include "game/scenes/ui_layout.h"
 #include "game/screen_size.h"
-#include "platform/gfx/gui_context.h"
-#include "platform/gfx/ui_draw.h"
-#include "platform/input.h"
+#include "platform/ui/gui_context.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/scene/input.h"
 
 namespace game {
 

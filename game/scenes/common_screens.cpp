@@ -3,7 +3,7 @@
 #include "game/log_console.h"
 #include "game/player_frame_cap.h"
 #include "game/scenes/ui_layout.h"
-#include "platform/gfx/frame_pacer.h"
+#include "platform/render/frame_pacer.h"
 
 namespace game::scenes {
 

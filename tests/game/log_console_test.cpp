@@ -10,11 +10,11 @@
 
 #include "game/car_steering.h"
 #include "game/scenes/common_screens.h"
-#include "platform/engine.h"
-#include "platform/gfx/presentation.h"
-#include "platform/input.h"
+#include "platform/scene/engine.h"
+#include "platform/app/presentation.h"
+#include "platform/scene/input.h"
 #include "tests/game/game_test_support.h"
-#include "tests/gfx/gfx_test_support.h"
+#include "tests/platform/render/gfx_test_support.h"
 
 namespace {
 
