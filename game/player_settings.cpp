@@ -24,7 +24,7 @@ struct Reserved {
 constexpr Reserved kReserved[] = {
     {Key::ESCAPE, "pauses and goes back"},   {Key::BACK_QUOTE, "opens the log console"},
     {Key::TAB, "shows the node view"},       {Key::F3, "shows the frame figures"},
-    {Key::F12, "takes a screenshot"},        {Key::LEFT_ARROW, "always steers left"},
+    {Key::F11, "toggles full screen"},       {Key::F12, "takes a screenshot"},        {Key::LEFT_ARROW, "always steers left"},
     {Key::RIGHT_ARROW, "always steers right"}, {Key::RETURN, "always retries"},
 };
 
