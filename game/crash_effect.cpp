@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/player_settings.h"
 #include "game/day_cycle.h"
 #include "game/ima_dumb_car.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/text_formats.h"
 #include "platform/scene/input.h"

@@ -20,7 +20,7 @@ namespace game {
 namespace {
 platform::SettingsStore* installed_store = nullptr;
 std::uint64_t store_generation = 0;
-}
+}  // namespace
 
 std::string_view SupportAddress() {
     return SEAMROAD_SUPPORT_URL;

@@ -14,9 +14,12 @@ void KeyCapture::OnDestroy() {
         waiting_one_ = nullptr;
 }
 
-void KeyCapture::Say(const std::string& text) {
-    if (message.IsLive())
-        message->SetText(text);
+void KeyCapture::Say(const std::string& text, bool warning) {
+    if (!message.IsLive())
+        return;
+    message->SetText(text);
+    message->color = warning ? WarningAccentOf(CurrentPlayerSettings().palette)
+                             : platform::Color{0.85f, 0.88f, 0.92f, 1.0f};
 }
 
 void KeyCapture::Changed() {
@@ -58,7 +61,7 @@ void KeyCapture::Update() {
             continue;
         PlayerSettings settings = CurrentPlayerSettings();
         if (const std::optional<std::string> refusal = BindKey(settings, action_, key)) {
-            Say(*refusal + "; press another (Esc cancels)");
+            Say(*refusal + "; press another (Esc cancels)", true);
             return;
         }
         StorePlayerSettings(settings);

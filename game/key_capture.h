@@ -35,7 +35,8 @@ public:
     static bool TookKeysThisFrame();
 
 private:
-    void Say(const std::string& text);
+    // `warning`: in the palette's warning colour, else in the panel's plain text colour.
+    void Say(const std::string& text, bool warning = false);
     void Changed();
 
     bool waiting_ = false;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/scene/input.h"
 #include "platform/ui/gui_context.h"
 #include "platform/ui/ui_draw.h"
-#include "platform/scene/input.h"
 
 namespace game {
 
@@ -62,13 +62,14 @@ void LogConsoleView::DrawUi(const platform::gfx::UiFrame& frame) {
     float y = r.y + r.height - line_height * static_cast<float>(entries.size() - first);
     for (std::size_t i = first; i < entries.size(); ++i, y += line_height) {
         const platform::LogEntry& entry = entries[i];
-        const platform::Color colour = entry.level == LogLevel::ERROR     ? platform::Color{1.0f, 0.5f, 0.45f, 1.0f}
-                                       : entry.level == LogLevel::WARNING ? platform::Color{1.0f, 0.85f, 0.4f, 1.0f}
-                                                                          : platform::Color{0.85f, 0.88f, 0.92f, 1.0f};
+        const platform::Color colour =
+            entry.level == LogLevel::ERROR     ? platform::Color{1.0f, 0.5f, 0.45f, 1.0f}
+            : entry.level == LogLevel::WARNING ? platform::Color{1.0f, 0.85f, 0.4f, 1.0f}
+                                               : platform::Color{0.85f, 0.88f, 0.92f, 1.0f};
         const std::string text = std::string(platform::LogLevelName(entry.level)) + ": " +
                                  platform::PrintableLine(entry.line);
-        platform::gfx::ui_draw::Text(frame, {r.x, y, r.width, line_height}, text, font_size,
-                                     colour, platform::gfx::ui_draw::Align::LEFT, false);
+        platform::gfx::ui_draw::Text(frame, {r.x, y, r.width, line_height}, text, font_size, colour,
+                                     platform::gfx::ui_draw::Align::LEFT, false);
     }
 }
 

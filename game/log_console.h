@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
-#include "platform/base/log.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "game/key_capture.h"
 #include "game/error_line.h"
 #include "game/game_settings.h"
+#include "game/key_capture.h"
 #include "platform/base/application.h"
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"

@@ -49,8 +49,7 @@ void MouseLook::LateUpdate() {
         dragging_ = false;
         return;
     }
-    const platform::Vector3 pivot =
-        target->GetPosition() + platform::Vector3::Up() * pivot_height;
+    const platform::Vector3 pivot = target->GetPosition() + platform::Vector3::Up() * pivot_height;
     if (!looking_)
         TakeOver(pivot);
     looking_ = true;
@@ -67,8 +66,8 @@ void MouseLook::LateUpdate() {
     if (held && dragging_) {
         // Pointer positions have y up: dragging up looks down onto the road.
         yaw_ += (pointer.x - last_pointer_.x) * degrees_per_point;
-        pitch_ = std::clamp(pitch_ + (pointer.y - last_pointer_.y) * degrees_per_point,
-                            min_pitch, max_pitch);
+        pitch_ = std::clamp(pitch_ + (pointer.y - last_pointer_.y) * degrees_per_point, min_pitch,
+                            max_pitch);
     }
     dragging_ = held;
     last_pointer_ = pointer;

@@ -7,9 +7,9 @@
 // it runs after it in LateUpdate. Runs on unscaled time.
 #pragma once
 
+#include "platform/math/vector2.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
-#include "platform/math/vector2.h"
 
 namespace game {
 

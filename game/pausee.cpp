@@ -1,8 +1,8 @@
 #include "game/pausee.h"
 
-#include "game/player_settings.h"
 #include "game/game_settings.h"
 #include "game/ima_dumb_car.h"
+#include "game/player_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "platform/scene/time.h"

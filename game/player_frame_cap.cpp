@@ -1,8 +1,8 @@
 #include "game/player_frame_cap.h"
 
 #include "game/player_settings.h"
-#include "platform/scene/game_object.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

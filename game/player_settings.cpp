@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "game/game_settings.h"
-#include "platform/ui/gui_context.h"
 #include "platform/base/log.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/gui_context.h"
 
 namespace game {
 namespace {
@@ -24,8 +24,9 @@ struct Reserved {
 constexpr Reserved kReserved[] = {
     {Key::ESCAPE, "pauses and goes back"},   {Key::BACK_QUOTE, "opens the log console"},
     {Key::TAB, "shows the node view"},       {Key::F3, "shows the frame figures"},
-    {Key::F11, "toggles full screen"},       {Key::F12, "takes a screenshot"},        {Key::LEFT_ARROW, "always steers left"},
-    {Key::RIGHT_ARROW, "always steers right"}, {Key::RETURN, "always retries"},
+    {Key::F11, "toggles full screen"},       {Key::F12, "takes a screenshot"},
+    {Key::LEFT_ARROW, "always steers left"}, {Key::RIGHT_ARROW, "always steers right"},
+    {Key::RETURN, "always retries"},
 };
 
 void Warn(std::string_view key, int stored, const std::string& rule, int used) {
@@ -76,11 +77,11 @@ PlayerSettings LoadPlayerSettings() {
     const PlayerSettings defaults;
     const platform::SettingsStore& store = Settings();
     PlayerSettings settings;
-    settings.steer_sensitivity = ReadChecked(
-        store, STEER_SENSITIVITY_KEY, defaults.steer_sensitivity, MIN_STEER_SENSITIVITY,
-        MAX_STEER_SENSITIVITY, true,
-        "a steering sensitivity lies in " + std::to_string(MIN_STEER_SENSITIVITY) + ".." +
-            std::to_string(MAX_STEER_SENSITIVITY) + " percent");
+    settings.steer_sensitivity =
+        ReadChecked(store, STEER_SENSITIVITY_KEY, defaults.steer_sensitivity, MIN_STEER_SENSITIVITY,
+                    MAX_STEER_SENSITIVITY, true,
+                    "a steering sensitivity lies in " + std::to_string(MIN_STEER_SENSITIVITY) +
+                        ".." + std::to_string(MAX_STEER_SENSITIVITY) + " percent");
     settings.controls = static_cast<TouchControls>(ReadChecked(
         store, CONTROLS_KEY, 0, 0, 1, false, "it is 0 (touch halves) or 1 (on-screen stick)"));
     settings.left_handed = ReadFlag(store, LEFT_HANDED_KEY);
@@ -89,9 +90,9 @@ PlayerSettings LoadPlayerSettings() {
         store, PALETTE_KEY, 0, 0, 1, false, "it is 0 (standard) or 1 (colour-blind safe)"));
     settings.text_size = static_cast<TextSize>(
         ReadChecked(store, TEXT_SIZE_KEY, 0, 0, 2, true, "a text size is 0, 1 or 2"));
-    settings.frame_cap = ReadChecked(store, MAX_FPS_KEY, 0, 0, MAX_FRAME_CAP, false,
-                                     "a frame cap is 0 (none) or 1.." +
-                                         std::to_string(MAX_FRAME_CAP) + " frames a second");
+    settings.frame_cap = ReadChecked(
+        store, MAX_FPS_KEY, 0, 0, MAX_FRAME_CAP, false,
+        "a frame cap is 0 (none) or 1.." + std::to_string(MAX_FRAME_CAP) + " frames a second");
 
     // Each key on its own first; then one action per key, or the default keys.
     for (int i = 0; i < ACTION_COUNT; ++i) {

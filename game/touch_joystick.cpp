@@ -6,9 +6,10 @@
 #include "game/player_settings.h"
 #include "game/scenes/ui_layout.h"
 #include "game/screen_size.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
 #include "platform/ui/gui_context.h"
 #include "platform/ui/ui_draw.h"
-#include "platform/scene/input.h"
 
 namespace game {
 
@@ -71,8 +72,14 @@ void TouchJoystick::Place(float width, float height, float ui_scale, float min_t
     base_ = BaseArea(width, height, ui_scale, min_touch, CurrentPlayerSettings().left_handed);
     // The element's own rectangle follows, for whoever lays out or hit-tests the screen.
     const float scale = ui_scale > 0.0f ? ui_scale : 1.0f;
-    rect = {0.0f, 0.0f, 0.0f, 0.0f, base_.x / scale, base_.y / scale,
-            (base_.x + base_.width) / scale, (base_.y + base_.height) / scale};
+    rect = {0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            base_.x / scale,
+            base_.y / scale,
+            (base_.x + base_.width) / scale,
+            (base_.y + base_.height) / scale};
     portrait_rect.reset();
     screen_width_ = width;
     screen_height_ = height;
@@ -83,7 +90,9 @@ void TouchJoystick::DrawUi(const platform::gfx::UiFrame& frame) {
     if (frame.gui == nullptr)
         return;
     Place(frame.screen_width, frame.screen_height, frame.ui_scale, frame.gui->MinTouchSize());
-    if (CurrentPlayerSettings().controls != TouchControls::JOYSTICK)
+    // Hidden while time stands still (paused, crashed): it steers nothing then.
+    if (CurrentPlayerSettings().controls != TouchControls::JOYSTICK ||
+        platform::Time::Current().GetTimeScale() <= 0.0f)
         return;
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre(base_.CenterX(), base_.CenterY());
@@ -92,14 +101,14 @@ void TouchJoystick::DrawUi(const platform::gfx::UiFrame& frame) {
     list->AddCircle(centre, radius, platform::gfx::ui_draw::Packed({1, 1, 1, 0.55f}), 48,
                     std::max(2.0f, frame.ui_scale * 2.0f));
     // The groove the knob slides in: the stick steers sideways only.
-    list->AddRectFilled(ImVec2(base_.x + radius * 0.2f, centre.y - 3.0f * frame.ui_scale),
-                        ImVec2(base_.x + base_.width - radius * 0.2f,
-                               centre.y + 3.0f * frame.ui_scale),
-                        platform::gfx::ui_draw::Packed({1, 1, 1, 0.35f}), 3.0f * frame.ui_scale);
+    list->AddRectFilled(
+        ImVec2(base_.x + radius * 0.2f, centre.y - 3.0f * frame.ui_scale),
+        ImVec2(base_.x + base_.width - radius * 0.2f, centre.y + 3.0f * frame.ui_scale),
+        platform::gfx::ui_draw::Packed({1, 1, 1, 0.35f}), 3.0f * frame.ui_scale);
     const float knob = std::max(radius * 0.42f, frame.gui->MinTouchSize() * 0.5f);
-    list->AddCircleFilled(ImVec2(centre.x + knob_offset_, centre.y), knob,
-                          platform::gfx::ui_draw::Packed({0.95f, 0.95f, 0.95f, IsHeld() ? 0.9f : 0.7f}),
-                          40);
+    list->AddCircleFilled(
+        ImVec2(centre.x + knob_offset_, centre.y), knob,
+        platform::gfx::ui_draw::Packed({0.95f, 0.95f, 0.95f, IsHeld() ? 0.9f : 0.7f}), 40);
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 // reads Steering() with the touches and the gamepad.
 #pragma once
 
+#include "platform/math/vector2.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/math/vector2.h"
 
 namespace game {
 

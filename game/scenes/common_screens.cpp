@@ -24,8 +24,7 @@ void BuildCommonScreens() {
              40)
         ->color = {0.02f, 0.03f, 0.05f, 0.93f};
     AddText(console, "ConsoleTitle", "Log",
-            {{0, 0, 0, 0, 20, 14, 120, 58}, PortraitBox(SAFE_TOP, 160, 50)},
-            1.2f, 41);
+            {{0, 0, 0, 0, 20, 14, 120, 58}, PortraitBox(SAFE_TOP, 160, 50)}, 1.2f, 41);
     Handle<LogConsole> keeper = GameObject::Create("LogConsoleKeeper")->AddComponent<LogConsole>();
     keeper->console = console;
     keeper->filter_button = AddButton(

@@ -27,32 +27,40 @@ using platform::gfx::UiRect;
 namespace {
 
 // [layout] Landscape: a 640 × 500 panel around the screen's centre, rows by their
-// centre's distance below it. Portrait: rows by their top on the reference screen.
+// centre's distance below it. Portrait: rows by their top on the reference screen,
+// all of it above the bottom sixth, where the advertising banner lies.
 constexpr float kPanelWidth = 640.0f;
 constexpr float kPanelHeight = 500.0f;
 constexpr float kRowDy[] = {-85.0f, -25.0f, 35.0f, 95.0f};
-constexpr float kPortraitRowTop[] = {420.0f, 570.0f, 720.0f, 870.0f};
+constexpr float kPortraitRowTop[] = {384.0f, 500.0f, 616.0f, 732.0f};
+// Portrait: the label takes this share of a row's width, the control the rest.
+constexpr float kPortraitLabelShare = 0.4f;
+// Portrait rectangles hang from the screen's middle, 640 below the reference top.
+constexpr float kPortraitMiddle = 640.0f;
 constexpr int kPages = 4;
 // A tab's colours when not chosen: the UI's usual button.
 constexpr platform::Color kTabColour{0.16f, 0.42f, 0.85f, 0.95f};
 constexpr const char* kPageNames[kPages] = {"Sound", "Picture", "Controls", "Keys"};
 
 Place LabelPlace(int row) {
-    return {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -290.0f, kRowDy[row] - 20.0f, -60.0f,
-                   kRowDy[row] + 20.0f},
-            PortraitRow(kPortraitRowTop[row], 40, 48)};
+    return {
+        UiRect{0.5f, 0.5f, 0.5f, 0.5f, -290.0f, kRowDy[row] - 20.0f, -60.0f, kRowDy[row] + 20.0f},
+        UiRect{0.0f, 0.5f, kPortraitLabelShare, 0.5f, 48.0f, kPortraitRowTop[row] - kPortraitMiddle,
+               -8.0f, kPortraitRowTop[row] + TOUCH_ROW - kPortraitMiddle}};
 }
 
 Place ControlPlace(int row, float portrait_height = TOUCH_ROW) {
-    return {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -40.0f, kRowDy[row] - 22.0f, 290.0f,
-                   kRowDy[row] + 22.0f},
-            PortraitRow(kPortraitRowTop[row] + 44.0f, portrait_height, 48)};
+    const float middle = kPortraitRowTop[row] + TOUCH_ROW * 0.5f - kPortraitMiddle;
+    return {
+        UiRect{0.5f, 0.5f, 0.5f, 0.5f, -40.0f, kRowDy[row] - 22.0f, 290.0f, kRowDy[row] + 22.0f},
+        UiRect{kPortraitLabelShare, 0.5f, 1.0f, 0.5f, 8.0f, middle - portrait_height * 0.5f, -48.0f,
+               middle + portrait_height * 0.5f}};
 }
 
 Place TabPlace(int tab) {
     const float x = (static_cast<float>(tab) - 1.5f) * 148.0f;
     return {UiRect{0.5f, 0.5f, 0.5f, 0.5f, x - 70.0f, -172.0f, x + 70.0f, -128.0f},
-            PortraitCell(300, TOUCH_ROW, tab, kPages, 40, 12)};
+            PortraitCell(268, TOUCH_ROW, tab, kPages, 40, 12)};
 }
 
 // A page of rows: a label at the left of each row (above it in portrait) and
@@ -70,8 +78,8 @@ struct Page {
     Handle<UiButton> Cycle(int row, const std::string& name, const std::string& label,
                            std::function<std::string()> next) {
         Label(row, name, label);
-        Handle<UiButton> button = AddButton(object, name + "Button", "", ControlPlace(row),
-                                            nullptr, 11);
+        Handle<UiButton> button =
+            AddButton(object, name + "Button", "", ControlPlace(row), nullptr, 11);
         button->on_click = [button, next] {
             const std::string shown = next();
             if (button.IsLive())
@@ -140,46 +148,56 @@ void BuildSoundPage(Page page) {
                         StoreSoundSettings(*sound);
                     });
     }
-    page.Cycle(3, "Mute", "Sound", [sound] {
-            sound->mute = !sound->mute;
-            StoreSoundSettings(*sound);
-            return OnOff(!sound->mute);
-        })->label = OnOff(!sound->mute);
+    page.Cycle(3, "Mute", "Sound",
+               [sound] {
+                   sound->mute = !sound->mute;
+                   StoreSoundSettings(*sound);
+                   return OnOff(!sound->mute);
+               })
+        ->label = OnOff(!sound->mute);
 }
 
 void BuildPicturePage(Page page) {
-    page.Cycle(0, "Quality", "Quality", [] {
-            const QualityChoice next = NextQualityChoice(StoredQualityChoice());
-            StoreQualityChoice(next);
-            return std::string(QualityChoiceName(next));
-        })->label = std::string(QualityChoiceName(StoredQualityChoice()));
-    page.Cycle(1, "FrameCap", "Frame cap", [] {
-            int chosen = 0;
-            ChangePlayer([&chosen](PlayerSettings& s) {
-                // The next offered cap after the current one (a cap set by hand
-                // in the file goes back to the first).
-                std::size_t next = 0;
-                for (std::size_t i = 0; i < FRAME_CAP_CHOICES.size(); ++i) {
-                    if (FRAME_CAP_CHOICES[i] == s.frame_cap)
-                        next = (i + 1) % FRAME_CAP_CHOICES.size();
-                }
-                s.frame_cap = chosen = FRAME_CAP_CHOICES[next];
-            });
-            return FrameCapLabel(chosen);
-        })->label = FrameCapLabel(CurrentPlayerSettings().frame_cap);
-    page.Cycle(2, "TextSize", "Text size", [] {
-            ChangePlayer([](PlayerSettings& s) {
-                s.text_size = static_cast<TextSize>((static_cast<int>(s.text_size) + 1) % 3);
-            });
-            return TextSizeLabel(CurrentPlayerSettings().text_size);
-        })->label = TextSizeLabel(CurrentPlayerSettings().text_size);
-    page.Cycle(3, "Palette", "Colours", [] {
-            ChangePlayer([](PlayerSettings& s) {
-                s.palette = s.palette == Palette::STANDARD ? Palette::COLOUR_SAFE
-                                                           : Palette::STANDARD;
-            });
-            return PaletteLabel(CurrentPlayerSettings().palette);
-        })->label = PaletteLabel(CurrentPlayerSettings().palette);
+    page.Cycle(0, "Quality", "Quality",
+               [] {
+                   const QualityChoice next = NextQualityChoice(StoredQualityChoice());
+                   StoreQualityChoice(next);
+                   return std::string(QualityChoiceName(next));
+               })
+        ->label = std::string(QualityChoiceName(StoredQualityChoice()));
+    page.Cycle(1, "FrameCap", "Frame cap",
+               [] {
+                   int chosen = 0;
+                   ChangePlayer([&chosen](PlayerSettings& s) {
+                       // The next offered cap after the current one (a cap set by hand
+                       // in the file goes back to the first).
+                       std::size_t next = 0;
+                       for (std::size_t i = 0; i < FRAME_CAP_CHOICES.size(); ++i) {
+                           if (FRAME_CAP_CHOICES[i] == s.frame_cap)
+                               next = (i + 1) % FRAME_CAP_CHOICES.size();
+                       }
+                       s.frame_cap = chosen = FRAME_CAP_CHOICES[next];
+                   });
+                   return FrameCapLabel(chosen);
+               })
+        ->label = FrameCapLabel(CurrentPlayerSettings().frame_cap);
+    page.Cycle(2, "TextSize", "Text size",
+               [] {
+                   ChangePlayer([](PlayerSettings& s) {
+                       s.text_size = static_cast<TextSize>((static_cast<int>(s.text_size) + 1) % 3);
+                   });
+                   return TextSizeLabel(CurrentPlayerSettings().text_size);
+               })
+        ->label = TextSizeLabel(CurrentPlayerSettings().text_size);
+    page.Cycle(3, "Palette", "Colours",
+               [] {
+                   ChangePlayer([](PlayerSettings& s) {
+                       s.palette = s.palette == Palette::STANDARD ? Palette::COLOUR_SAFE
+                                                                  : Palette::STANDARD;
+                   });
+                   return PaletteLabel(CurrentPlayerSettings().palette);
+               })
+        ->label = PaletteLabel(CurrentPlayerSettings().palette);
 }
 
 void BuildControlsPage(Page page) {
@@ -188,21 +206,27 @@ void BuildControlsPage(Page page) {
                 static_cast<float>(CurrentPlayerSettings().steer_sensitivity), [](int value) {
                     ChangePlayer([value](PlayerSettings& s) { s.steer_sensitivity = value; });
                 });
-    page.Cycle(1, "TouchControls", "Touch", [] {
-            ChangePlayer([](PlayerSettings& s) {
-                s.controls = s.controls == TouchControls::HALVES ? TouchControls::JOYSTICK
-                                                                 : TouchControls::HALVES;
-            });
-            return ControlsLabel(CurrentPlayerSettings().controls);
-        })->label = ControlsLabel(CurrentPlayerSettings().controls);
-    page.Cycle(2, "Hand", "Hand", [] {
-            ChangePlayer([](PlayerSettings& s) { s.left_handed = !s.left_handed; });
-            return std::string(CurrentPlayerSettings().left_handed ? "Left" : "Right");
-        })->label = CurrentPlayerSettings().left_handed ? "Left" : "Right";
-    page.Cycle(3, "ReduceMotion", "Reduce motion", [] {
-            ChangePlayer([](PlayerSettings& s) { s.reduce_motion = !s.reduce_motion; });
-            return OnOff(CurrentPlayerSettings().reduce_motion);
-        })->label = OnOff(CurrentPlayerSettings().reduce_motion);
+    page.Cycle(1, "TouchControls", "Touch",
+               [] {
+                   ChangePlayer([](PlayerSettings& s) {
+                       s.controls = s.controls == TouchControls::HALVES ? TouchControls::JOYSTICK
+                                                                        : TouchControls::HALVES;
+                   });
+                   return ControlsLabel(CurrentPlayerSettings().controls);
+               })
+        ->label = ControlsLabel(CurrentPlayerSettings().controls);
+    page.Cycle(2, "Hand", "Hand",
+               [] {
+                   ChangePlayer([](PlayerSettings& s) { s.left_handed = !s.left_handed; });
+                   return std::string(CurrentPlayerSettings().left_handed ? "Left" : "Right");
+               })
+        ->label = CurrentPlayerSettings().left_handed ? "Left" : "Right";
+    page.Cycle(3, "ReduceMotion", "Reduce motion",
+               [] {
+                   ChangePlayer([](PlayerSettings& s) { s.reduce_motion = !s.reduce_motion; });
+                   return OnOff(CurrentPlayerSettings().reduce_motion);
+               })
+        ->label = OnOff(CurrentPlayerSettings().reduce_motion);
 }
 
 void BuildKeysPage(Page page, Handle<KeyCapture> capture) {
@@ -211,9 +235,9 @@ void BuildKeysPage(Page page, Handle<KeyCapture> capture) {
         const auto action = static_cast<Action>(row);
         const std::string name = "Key" + std::to_string(row);
         page.Label(row, name, std::string(ActionName(action)));
-        (*buttons)[static_cast<std::size_t>(row)] =
-            AddButton(page.object, name + "Button", "", ControlPlace(row),
-                      [capture, action] { capture->Begin(action); }, 11);
+        (*buttons)[static_cast<std::size_t>(row)] = AddButton(
+            page.object, name + "Button", "", ControlPlace(row),
+            [capture, action] { capture->Begin(action); }, 11);
     }
     capture->on_change = [buttons, capture] {
         for (int row = 0; row < ACTION_COUNT; ++row) {
@@ -222,9 +246,9 @@ void BuildKeysPage(Page page, Handle<KeyCapture> capture) {
             if (!button.IsLive())
                 continue;
             const bool waiting = capture->IsWaiting() && capture->WaitingFor() == action;
-            button->label = waiting ? "Press a key"
-                                    : std::string(platform::KeyName(
-                                          CurrentPlayerSettings().KeyFor(action)));
+            button->label =
+                waiting ? "Press a key"
+                        : std::string(platform::KeyName(CurrentPlayerSettings().KeyFor(action)));
         }
     };
     capture->on_change();
@@ -236,16 +260,14 @@ void BuildKeysPage(Page page, Handle<KeyCapture> capture) {
 void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Place button) {
     Handle<GameObject> panel = MakeUiObject("Settings", {});
     AddPanel(panel, "SettingsPanel",
-             {UiRect::Centered(0.5f, 0.5f, kPanelWidth, kPanelHeight), PortraitRow(210, 990, 16)},
+             {UiRect::Centered(0.5f, 0.5f, kPanelWidth, kPanelHeight), PortraitRow(190, 840, 16)},
              10)
         ->color = {0.05f, 0.07f, 0.12f, 0.97f};
     AddText(panel, "SettingsTitle", "Settings",
-            {FromCentre(-216, 560, 40), PortraitRow(226, 60, 40)}, 1.6f, 11);
+            {FromCentre(-216, 560, 40), PortraitRow(202, 56, 40)}, 1.6f, 11);
     Handle<KeyCapture> capture = panel->AddComponent<KeyCapture>();
-    capture->message =
-        AddText(panel, "SettingsMessage", "", {FromCentre(150, 600, 30), PortraitRow(1026, 40, 40)},
-                0.85f, 11);
-    capture->message->color = WarningAccentOf(CurrentPlayerSettings().palette);
+    capture->message = AddText(panel, "SettingsMessage", "",
+                               {FromCentre(150, 600, 30), PortraitRow(846, 44, 40)}, 0.85f, 11);
 
     std::vector<Handle<GameObject>> pages;
     std::vector<Handle<UiButton>> tabs;
@@ -270,8 +292,9 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
     }
     auto show_page = std::make_shared<std::function<void(int)>>();
     for (int i = 0; i < kPages; ++i) {
-        tabs.push_back(AddButton(panel, std::string(kPageNames[i]) + "Tab", kPageNames[i],
-                                 TabPlace(i), [show_page, i] { (*show_page)(i); }, 11));
+        tabs.push_back(AddButton(
+            panel, std::string(kPageNames[i]) + "Tab", kPageNames[i], TabPlace(i),
+            [show_page, i] { (*show_page)(i); }, 11));
     }
     *show_page = [pages, tabs, capture](int shown) {
         capture->Cancel();
@@ -282,15 +305,15 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
                 pages[index]->SetActive(i == shown);
             if (tabs[index].IsLive()) {
                 tabs[index]->color = i == shown ? chosen : kTabColour;
-                tabs[index]->text_color =
-                    i == shown ? platform::Color{0.05f, 0.05f, 0.08f, 1.0f} : platform::Color::White();
+                tabs[index]->text_color = i == shown ? platform::Color{0.05f, 0.05f, 0.08f, 1.0f}
+                                                     : platform::Color::White();
             }
         }
     };
     (*show_page)(0);
     AddButton(
         panel, "CloseSettings", "Close",
-        {FromCentre(205, 200, 44), PortraitRow(1080, TOUCH_ROW, 72)},
+        {FromCentre(205, 200, 44), PortraitRow(904, TOUCH_ROW, 72)},
         [panel, capture] {
             capture->Cancel();
             panel->SetActive(false);

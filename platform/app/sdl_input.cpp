@@ -222,9 +222,8 @@ void SdlInput::HandleEvent(const SDL_Event& event, const Window& window) {
         case SDL_MOUSEWHEEL:
             if (event.wheel.which == SDL_TOUCH_MOUSEID)
                 return;
-            input_.PushMouseWheel(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                                         ? -event.wheel.y
-                                                         : event.wheel.y));
+            input_.PushMouseWheel(static_cast<float>(
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

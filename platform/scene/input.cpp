@@ -22,7 +22,7 @@ constexpr std::string_view kKeyNames[] = {
     "LeftAlt",    "RightAlt",  "UpArrow",    "DownArrow",   "LeftArrow",
     "RightArrow", "F1",        "F2",         "F3",          "F4",
     "F5",         "F6",        "F7",         "F8",          "F9",
-    "F10",        "F11",       "F12",       "BackQuote"};
+    "F10",        "F11",       "F12",        "BackQuote"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::COUNT));
 
 template <class Enum>

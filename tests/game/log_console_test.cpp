@@ -10,8 +10,8 @@
 
 #include "game/car_steering.h"
 #include "game/scenes/common_screens.h"
-#include "platform/scene/engine.h"
 #include "platform/app/presentation.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "tests/game/game_test_support.h"
 #include "tests/platform/render/gfx_test_support.h"
@@ -32,7 +32,8 @@ TEST(ConsoleLines, ShowTheNewestLinesWithTheirLevelsFromTheFilterUp) {
         std::size_t most;
         std::vector<std::string> lines;
     } kCases[] = {
-        {LogLevel::INFO, 10,
+        {LogLevel::INFO,
+         10,
          {"info: started", "warning: settings: odd value", "error: broke\\x0aacross lines",
           "info: still going"}},
         {LogLevel::INFO, 2, {"error: broke\\x0aacross lines", "info: still going"}},

@@ -7,11 +7,11 @@
 #include "framework/engine_linker/vp_engine_linker.h"
 #include "game/camera_control.h"
 #include "game/pausee.h"
+#include "platform/math/vector3.h"
+#include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
-#include "platform/render/camera.h"
 #include "platform/scene/input.h"
-#include "platform/math/vector3.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

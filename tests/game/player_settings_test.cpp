@@ -18,22 +18,22 @@
 #include "game/speed_streaks.h"
 #include "game/touch_joystick.h"
 #include "game/world_look.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_object.h"
+#include "platform/app/presentation.h"
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/frame_pacer.h"
-#include "platform/app/presentation.h"
 #include "platform/render/road_shader.h"
 #include "platform/render/screenshot.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_text.h"
-#include "platform/base/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/material.h"
 #include "platform/scene/mesh.h"
 #include "platform/scene/mesh_filter.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 #include "tests/game/game_test_support.h"
 #include "tests/platform/render/gfx_test_support.h"
 
@@ -347,7 +347,7 @@ TEST_F(SettingsInPlay, TheStickMapsADragToSteeringAndMirrorsForTheLeftHand) {
     const struct {
         float offset;  // in radii from the centre
         float steering;
-    } kDrags[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {1.0f, 1.0f},  {-1.0f, -1.0f},
+    } kDrags[] = {{0.0f, 0.0f}, {0.05f, 0.0f},   {1.0f, 1.0f}, {-1.0f, -1.0f},
                   {3.0f, 1.0f}, {-0.54f, -0.5f}, {0.54f, 0.5f}};
     for (const auto& drag : kDrags)
         EXPECT_NEAR(game::TouchJoystick::SteeringFor(drag.offset * radius, radius), drag.steering,
@@ -456,9 +456,8 @@ protected:
         const platform::Vector3 ndc =
             (camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix())
                 .MultiplyPoint({-4.85f, 0.0f, 1.0f});
-        const std::uint8_t* p =
-            image.Pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
-                        static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f));
+        const std::uint8_t* p = image.Pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
+                                            static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f));
         return {p[0], p[1], p[2]};
     }
 
