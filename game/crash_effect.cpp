@@ -38,7 +38,7 @@ void CrashEffect::Update() {
         spark.life -= dt;
     }
     std::erase_if(sparks_, [](const Spark& spark) { return spark.life <= 0.0f; });
-    Shake(dt);
+    shake_dt_ = dt;
     if (!panel_shown_ && elapsed_ >= PANEL_AT)
         ShowPanel();
     if (panel_shown_ && menu.IsLive()) {
@@ -86,6 +86,11 @@ void CrashEffect::ShowPanel() {
         details->SetActive(true);
 }
 
+void CrashEffect::LateUpdate() {
+    Shake(shake_dt_);
+    shake_dt_ = 0.0f;
+}
+
 void CrashEffect::Shake(float dt) {
     if (!camera.IsLive() || dt <= 0.0f)
         return;
@@ -95,10 +100,16 @@ void CrashEffect::Shake(float dt) {
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         next = {unit(random_) * strength, unit(random_) * strength, 0.0f};
     }
-    // The offset is added to wherever the camera rig put the camera, and the
-    // last one taken back, so the rig's own placement is left as it was.
+    // The offset is added to wherever the camera rig put the camera. A rig that
+    // places the camera every frame (the chase camera) has put it afresh; a still
+    // one has not, and then the last offset is taken back, so the rig's own
+    // placement is left as it was.
     platform::Transform& transform = *camera;
-    transform.SetLocalPosition(transform.GetLocalPosition() - shake_offset_ + next);
+    platform::Vector3 placed = transform.GetLocalPosition();
+    if (placed == shaken_at_)
+        placed = placed - shake_offset_;
+    shaken_at_ = placed + next;
+    transform.SetLocalPosition(shaken_at_);
     shake_offset_ = next;
 }
 
