@@ -358,7 +358,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
-    AddText(details, "RetryKeyHint", "Space or Return to retry",
+    // The retry key is the player's (Space unless rebound); Return always retries.
+    const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
+    AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
             {FromCentre(204, 300, 24), PortraitRow(940, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);

@@ -157,7 +157,7 @@ void BuildSoundPage(Page page) {
         ->label = OnOff(!sound->mute);
 }
 
-void BuildPicturePage(Page page) {
+void BuildPicturePage(Page page, const std::function<void()>& recolour) {
     page.Cycle(0, "Quality", "Quality",
                [] {
                    const QualityChoice next = NextQualityChoice(StoredQualityChoice());
@@ -190,11 +190,12 @@ void BuildPicturePage(Page page) {
                })
         ->label = TextSizeLabel(CurrentPlayerSettings().text_size);
     page.Cycle(3, "Palette", "Colours",
-               [] {
+               [recolour] {
                    ChangePlayer([](PlayerSettings& s) {
                        s.palette = s.palette == Palette::STANDARD ? Palette::COLOUR_SAFE
                                                                   : Palette::STANDARD;
                    });
+                   recolour();
                    return PaletteLabel(CurrentPlayerSettings().palette);
                })
         ->label = PaletteLabel(CurrentPlayerSettings().palette);
@@ -271,6 +272,7 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
 
     std::vector<Handle<GameObject>> pages;
     std::vector<Handle<UiButton>> tabs;
+    auto show_page = std::make_shared<std::function<void(int)>>();
     for (int i = 0; i < kPages; ++i) {
         Page page{MakeUiObject(std::string(kPageNames[i]) + "Page", panel)};
         switch (i) {
@@ -278,7 +280,8 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
                 BuildSoundPage(page);
                 break;
             case 1:
-                BuildPicturePage(page);
+                // The chosen tab takes the new palette's accent at once.
+                BuildPicturePage(page, [show_page] { (*show_page)(1); });
                 break;
             case 2:
                 BuildControlsPage(page);
@@ -290,7 +293,6 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
         page.object->SetActive(i == 0);
         pages.push_back(page.object);
     }
-    auto show_page = std::make_shared<std::function<void(int)>>();
     for (int i = 0; i < kPages; ++i) {
         tabs.push_back(AddButton(
             panel, std::string(kPageNames[i]) + "Tab", kPageNames[i], TabPlace(i),

@@ -522,6 +522,8 @@ TEST_F(PlayedScreens, AReboundRetryKeyRetries) {
     Load(game::GAME_SCENE);
     Crash();
     UntilCrashPanel();
+    EXPECT_EQ(GameObject::Find("RetryKeyHint")->GetComponent<platform::gfx::UiText>()->GetText(),
+              "R or Return to retry");
     const std::uint64_t crashed_run = SceneId();
     PressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
     Frames(2);
