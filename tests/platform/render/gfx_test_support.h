@@ -10,8 +10,8 @@
 namespace gfx_test {
 
 /// Keeps Mesa's EGL and software driver mapped after SDL and EGL unload them,
-/// so that LeakSanitizer can name their frames at exit (tests/gfx/lsan.supp
-/// then matches them by library); a library that is not there is skipped.
+/// so that LeakSanitizer can still read their frames when it checks at exit;
+/// a library that is not there is skipped.
 inline void KeepGlDriversLoaded() {
     static const bool kept = [] {
         for (const char* library :
