@@ -91,7 +91,7 @@ PlayerSettings LoadPlayerSettings() {
     settings.text_size = static_cast<TextSize>(
         ReadChecked(store, TEXT_SIZE_KEY, 0, 0, 2, true, "a text size is 0, 1 or 2"));
     settings.frame_cap = ReadChecked(
-        store, MAX_FPS_KEY, 0, 0, MAX_FRAME_CAP, false,
+        store, MAX_FPS_KEY, 0, 0, MAX_FRAME_CAP, true,
         "a frame cap is 0 (none) or 1.." + std::to_string(MAX_FRAME_CAP) + " frames a second");
 
     // Each key on its own first; then one action per key, or the default keys.

@@ -108,6 +108,7 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeAreCorrectedWithAWarningAndNotR
         {game::TEXT_SIZE_KEY, 9, 2,
          [](const PlayerSettings& s) { return static_cast<int>(s.text_size); }},
         {game::MAX_FPS_KEY, -30, 0, [](const PlayerSettings& s) { return s.frame_cap; }},
+        {game::MAX_FPS_KEY, 5000, 1000, [](const PlayerSettings& s) { return s.frame_cap; }},
         {game::KEY_PAUSE_KEY, 5000, static_cast<int>(Key::P),
          [](const PlayerSettings& s) { return static_cast<int>(s.KeyFor(Action::PAUSE)); }},
         {game::KEY_RETRY_KEY, static_cast<int>(Key::ESCAPE), static_cast<int>(Key::SPACE),
