@@ -2,7 +2,8 @@
 // crash screen, on unscaled time (the game's time stands still after a crash):
 // the camera shakes, sparks fly from the car, the picture fades darker, and then
 // the panel with the run's figures comes up, with "New best!" when the run beat
-// the best stored when it began. Space or Return there retries.
+// the best stored when it began. The player's retry key (Space unless rebound)
+// or Return there retries. With reduce motion on, the camera does not shake.
 #pragma once
 
 #include <cstdint>
