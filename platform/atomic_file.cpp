@@ -19,9 +19,9 @@ using Step = AtomicWriteResult::Step;
 
 AtomicWriteResult Failed(const std::filesystem::path& path, Step step, const std::string& what,
                          int error) {
-    return {step, error,
-            PrintableLine("cannot write " + path.string() + ": " + what + ": " +
-                          std::strerror(error))};
+    return {
+        step, error,
+        PrintableLine("cannot write " + path.string() + ": " + what + ": " + std::strerror(error))};
 }
 
 // Opens a new temporary file beside `path`; its name goes to `temporary` (out).

@@ -87,11 +87,10 @@ StepResult CreateFolders(const fs::path& folder) {
         if (error == EEXIST && stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             continue;
         }
-        const std::string text =
-            error == EEXIST ? "cannot create the folder " + partial.string() +
-                                  ": a file of that name is in the way"
-                            : "cannot create the folder " + partial.string() + ": " +
-                                  ErrnoText(error);
+        const std::string text = error == EEXIST ? "cannot create the folder " + partial.string() +
+                                                       ": a file of that name is in the way"
+                                                 : "cannot create the folder " + partial.string() +
+                                                       ": " + ErrnoText(error);
         return {true, "create folders: " + text, text};
     }
     return {};
@@ -360,18 +359,18 @@ bool IsTemporaryName(std::string_view name, const std::string& file_name) {
 
 const char* StepName(AtomicWriteResult::Step step) {
     switch (step) {
-    case AtomicWriteResult::Step::NONE:
-        break;
-    case AtomicWriteResult::Step::CREATE:
-        return "create";
-    case AtomicWriteResult::Step::WRITE:
-        return "write";
-    case AtomicWriteResult::Step::SYNC:
-        return "sync";
-    case AtomicWriteResult::Step::CLOSE:
-        return "close";
-    case AtomicWriteResult::Step::RENAME:
-        return "rename";
+        case AtomicWriteResult::Step::NONE:
+            break;
+        case AtomicWriteResult::Step::CREATE:
+            return "create";
+        case AtomicWriteResult::Step::WRITE:
+            return "write";
+        case AtomicWriteResult::Step::SYNC:
+            return "sync";
+        case AtomicWriteResult::Step::CLOSE:
+            return "close";
+        case AtomicWriteResult::Step::RENAME:
+            return "rename";
     }
     return "done";
 }

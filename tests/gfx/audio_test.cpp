@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx_test_support.h"
+#include "platform/base/errors.h"
 #include "platform/gfx/audio_device.h"
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
@@ -106,8 +107,8 @@ TEST(AudioVoice, VolumeScalesTheMixAndRejectsNaN) {
     EXPECT_NEAR(Peak(MixFrames(mixer, 400)), full * 0.25f, 1e-4f);
     source.SetVolume(7.0f);
     EXPECT_EQ(source.Volume(), 1.0f);
-    EXPECT_THROW(source.SetVolume(std::nanf("")), std::invalid_argument);
-    EXPECT_THROW(mixer.SetMasterVolume(std::nanf("")), std::invalid_argument);
+    EXPECT_THROW(source.SetVolume(std::nanf("")), platform::Error);
+    EXPECT_THROW(mixer.SetMasterVolume(std::nanf("")), platform::Error);
 }
 
 TEST(AudioVoice, MixerAndSourceEndInEitherOrder) {

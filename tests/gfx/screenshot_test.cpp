@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx_test_support.h"
+#include "platform/base/errors.h"
 #include "platform/gfx/window.h"
 
 namespace platform::gfx {
@@ -61,7 +62,7 @@ TEST(Screenshot, UnwritablePathsAndEmptyImagesAreErrorsThatNameThePath) {
         EXPECT_NE(std::string(error.what()).find("file-not-folder"), std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(WritePng(TestFolder() / "empty.png", Image{}), std::invalid_argument);
+    EXPECT_THROW(WritePng(TestFolder() / "empty.png", Image{}), platform::Error);
     std::filesystem::remove_all(TestFolder());
 }
 

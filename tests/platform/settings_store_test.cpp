@@ -219,8 +219,8 @@ TEST(SettingsStore, InterruptedWriteLosesNothingBeforeTheLastCompletedWrite) {
     const std::string completed = ReadFile(file);
     // A write that died before its rename leaves its temporary file behind, named
     // the atomic writer's way or the way older games named it.
-    for (const char* name : {".settings.json.tmp-999-0", ".settings.json.bak.tmp-999-1",
-                             "settings.json.tmp-999-0"}) {
+    for (const char* name :
+         {".settings.json.tmp-999-0", ".settings.json.bak.tmp-999-1", "settings.json.tmp-999-0"}) {
         SCOPED_TRACE(name);
         const fs::path leftover = dir.path() / name;
         WriteFile(leftover, R"({"highscore": 3, "trunc)");
