@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/base/errors.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 namespace {
 
@@ -55,8 +54,13 @@ TEST(Errors, EachLayersHandlerTakesTheErrorsItNames) {
     }
 }
 
+// An engine object family of its own, so that no engine needs to run.
+struct Thing : platform::PoolEntry {
+    using HandleBase = Thing;
+};
+
 TEST(Errors, ADeadHandleIsTheEnginesMissingObject) {
-    const auto use_none = [] { platform::Handle<platform::GameObject>().Require(); };
+    const auto use_none = [] { platform::Handle<Thing>().Require(); };
     EXPECT_TRUE(Takes<platform::MissingObjectError>(use_none));
     EXPECT_TRUE(Takes<platform::Error>(use_none));
 }

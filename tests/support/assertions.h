@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assert.h"
+#include "platform/base/assert.h"
 
 /// Skips the current test when this build has no assertions to test.
 #define SKIP_WITHOUT_ASSERTIONS()                               \
