@@ -61,7 +61,7 @@ function(seamroad_linked_plugin name)
 
   file(WRITE ${out}/${name}_register.cpp
     "// Made by cmake/SeamroadLinkedPlugins.cmake: ${name} registered by its name.\n"
-    "#include \"platform/dynamic_library.h\"\n\n"
+    "#include \"platform/base/dynamic_library.h\"\n\n"
     "extern \"C\" const platform::LinkedEntry ${name}_linked_entries[];\n\n"
     "namespace {\n"
     "const bool registered = (platform::RegisterLinkedLibrary(\"${name}\", "

@@ -26,6 +26,9 @@ function(seamroad_web_dependency target)
   target_compile_options(${target} PRIVATE -w)
 endfunction()
 
+# On the desktop these headers are in the compiler's default path; so they are
+# here, for every target.
+include_directories(SYSTEM ${SEAMROAD_WEB_HEADERS})
 add_library(seamroad_web_headers INTERFACE)
 target_include_directories(seamroad_web_headers SYSTEM INTERFACE ${SEAMROAD_WEB_HEADERS})
 add_library(nlohmann_json::nlohmann_json ALIAS seamroad_web_headers)
@@ -90,6 +93,7 @@ add_library(seamroad_web_imgui STATIC
   ${imgui_src}/imgui_widgets.cpp)
 target_include_directories(seamroad_web_imgui SYSTEM PUBLIC ${imgui_src})
 seamroad_web_dependency(seamroad_web_imgui)
+add_library(PkgConfig::IMGUI ALIAS seamroad_web_imgui)
 set(IMGUI_BACKEND_SOURCES ${imgui_src}/backends)
 set(IMGUI_BACKEND_HEADERS ${imgui_src}/backends)
 file(WRITE ${CMAKE_BINARY_DIR}/web-deps/stb_parts.c
@@ -98,3 +102,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/web-deps/stb_parts.c
 add_library(seamroad_web_stb STATIC ${CMAKE_BINARY_DIR}/web-deps/stb_parts.c)
 target_include_directories(seamroad_web_stb SYSTEM PUBLIC ${SEAMROAD_WEB_HEADERS}/stb)
 seamroad_web_dependency(seamroad_web_stb)
+add_library(PkgConfig::STB ALIAS seamroad_web_stb)
+
+# The browser binds the GL functions at link time: nothing stands for libepoxy.
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED)

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player_settings.h"
 #include "game/screen_size.h"
-#include "platform/game_object.h"
-#include "platform/gfx/camera.h"
-#include "platform/input.h"
-#include "platform/quaternion.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 
@@ -139,8 +140,11 @@ void ChaseCamera::Follow(float aspect, float dt) {
     if (const platform::Handle<platform::gfx::Camera> camera =
             GetGameObject().GetComponent<platform::gfx::Camera>();
         camera.IsLive()) {
+        // Reduce motion keeps the view still however fast the car goes.
         const float widening =
-            std::clamp((speed_.value - 30.0f) * widening_per_speed, 0.0f, max_widening);
+            CurrentPlayerSettings().reduce_motion
+                ? 0.0f
+                : std::clamp((speed_.value - 30.0f) * widening_per_speed, 0.0f, max_widening);
         camera->field_of_view =
             field_of_view + (portrait_field_of_view - field_of_view) * portrait + widening;
     }

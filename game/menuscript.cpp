@@ -5,14 +5,15 @@
 
 #include "game/error_line.h"
 #include "game/game_settings.h"
-#include "platform/application.h"
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/gfx/ui_element.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
-#include "platform/time.h"
+#include "game/key_capture.h"
+#include "platform/base/application.h"
+#include "platform/base/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/services/browser.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/ui_element.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ void menuscript::Start() {
 
 void menuscript::Update() {
     if (!platform::Input::Current().GetKeyDown(platform::Key::ESCAPE))
+        return;
+    // Escape cancels a "press a key" of the settings panel, and only that.
+    if (KeyCapture::TookKeysThisFrame())
         return;
     const auto elements = platform::gfx::UiElementsInDrawOrder(platform::Engine::Instance());
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {

@@ -2,14 +2,14 @@
 // the car is fast, more visible the faster it goes: a handful of UI panels, cheap
 // on any rasteriser, kept clear of the middle of the screen where the road runs.
 // The speed is the one the chase camera sees; with time stopped (paused, crashed)
-// the streaks are hidden.
+// the streaks are hidden, as they are with the player's reduce motion on.
 #pragma once
 
 #include <vector>
 
 #include "game/camera_control.h"
-#include "platform/component.h"
-#include "platform/gfx/ui_panel.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_panel.h"
 
 namespace game {
 

@@ -1,17 +1,17 @@
 // WorldLook: the time of day on the scene. Each frame it reads the light at
 // the run's distance (DayLightAt of RunOdometer::Distance) and gives it to the
-// scene's Environment (sky, fog, ambient light, the road's paint), to the sun,
-// and to the colours of the ground and the hills.
+// scene's Environment (sky, fog, ambient light, the road's paint in the
+// player's palette), to the sun, and to the colours of the ground and the hills.
 #pragma once
 
 #include "game/day_cycle.h"
-#include "platform/component.h"
-#include "platform/gfx/environment.h"
-#include "platform/gfx/light.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/transform.h"
+#include "platform/base/handle.h"
+#include "platform/render/environment.h"
+#include "platform/render/light.h"
+#include "platform/scene/component.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 // module records and their links and then asked for the noise value at points.
 // The entries here pass their arguments to the plug-in's entry of the same name
 // and return its answer; the library is opened, and each entry looked up, at the
-// entry's first call (platform/dynamic_library.h says where it is looked for).
+// entry's first call (platform/base/dynamic_library.h says where it is looked for).
 // GeneratePointsHeight is the one operation the rest of the system evaluates
 // noise with.
 //
 // Failures: a library or entry that cannot be found raises platform::LoadError;
 // an alias holding a NUL character (which the plug-in would read cut short)
-// raises std::invalid_argument. Thread-safe; one alias is driven by one thread
+// raises platform::Error. Thread-safe; one alias is driven by one thread
 // at a time.
 #pragma once
 

@@ -23,9 +23,9 @@
 #include "apps/seamroad/game_run.h"
 #include "apps/seamroad/seamroad_options.h"
 #include "apps/trackgen/road_sampler.h"
-#include "platform/application.h"
-#include "platform/dynamic_library.h"
-#include "platform/log.h"
+#include "platform/base/application.h"
+#include "platform/base/dynamic_library.h"
+#include "platform/base/log.h"
 
 /// For the page (?without=NAME): leaves the plug-in `name` out, so that its
 /// first use shows the loader's error.

@@ -26,12 +26,15 @@
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
+#include "game/mouse_look.h"
 #include "game/music.h"
 #include "game/pausee.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
 #include "game/roadside_scenery.h"
 #include "game/run_record.h"
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/score_ball_view.h"
@@ -39,22 +42,23 @@
 #include "game/shop_menu.h"
 #include "game/sound_effects.h"
 #include "game/speed_streaks.h"
+#include "game/touch_joystick.h"
 #include "game/trigger_driver.h"
 #include "game/world_backdrop.h"
 #include "game/world_look.h"
-#include "platform/gfx/audio_source.h"
-#include "platform/gfx/camera.h"
-#include "platform/gfx/environment.h"
-#include "platform/gfx/frame_pacer.h"
-#include "platform/gfx/primitive_meshes.h"
-#include "platform/gfx/road_shader.h"
-#include "platform/material.h"
-#include "platform/mesh_filter.h"
-#include "platform/mesh_renderer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/frame_pacer.h"
+#include "platform/render/primitive_meshes.h"
+#include "platform/render/road_shader.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
 #include "track/default_track_template.h"
 #include "track/track_piece_editor.h"
 
@@ -194,6 +198,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     camera->AddComponent<platform::gfx::Camera>()->far_clip_plane = 1500.0f;
     Handle<ChaseCamera> chase = camera->AddComponent<ChaseCamera>();
     chase->target = car->GetTransformHandle();
+    // Pause (or the node view with the right button) frees the view; after the
+    // chase camera, so it has the last word while it looks.
+    camera->AddComponent<MouseLook>()->target = car->GetTransformHandle();
     MakeUiObject("SpeedStreaks", {})->AddComponent<SpeedStreaks>()->camera = chase;
     // Auto quality: the first second of the first run measures this machine.
     GameObject::Create("QualityProbe")->AddComponent<QualityProbe>();
@@ -255,7 +262,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
             hud, "ErrorText", "",
             {UiRect::Centered(0.5f, 0.96f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
             0.8f, 20);
-        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        error_text->color = WarningAccentOf(CurrentPlayerSettings().palette);
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
     {
@@ -268,6 +275,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         GameObject::Create("SteerHint Keeper")->AddComponent<FirstRunHint>()->hint =
             hint_text->GetGameObjectHandle();
     }
+    // The thumb-stick, when the player chose it: a screen of its own at the bottom.
+    MakeUiObject("TouchStick", {})->AddComponent<TouchJoystick>()->sort_order = 6;
     Handle<GameObject> score_keeper = GameObject::Create("ScoreKeeper");
     Handle<highscresteer> keeper = score_keeper->AddComponent<highscresteer>();
     keeper->scoreball = ball->GetTransformHandle();
@@ -349,7 +358,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
-    AddText(details, "RetryKeyHint", "Space or Return to retry",
+    // The retry key is the player's (Space unless rebound); Return always retries.
+    const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
+    AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
             {FromCentre(204, 300, 24), PortraitRow(940, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);
@@ -378,6 +389,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     record->car = driver;
 
     GameObject::Create("EngineLinker")->AddComponent<vexaPLY::vPEngineLinker>();
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

@@ -14,22 +14,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mesh.h"
-#include "platform/mesh_collider.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_records.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/transform.h"
+#include "platform/scene/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_collider.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 
@@ -181,7 +181,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!gravity.IsFinite())
-        throw std::invalid_argument("physics gravity must be finite");
+        throw Error("physics gravity must be finite");
     gravity_ = gravity;
     world_->setGravity(ToBullet(gravity));
 }

@@ -53,8 +53,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector3.h"
 
 class btBroadphaseInterface;
 class btManifoldPoint;
@@ -104,7 +104,7 @@ public:
     void Step(float step, std::vector<TriggerEvent>& events);
 
     Vector3 GetGravity() const { return gravity_; }
-    /// std::invalid_argument when not finite.
+    /// platform::Error when not finite.
     void SetGravity(Vector3 gravity);
 
     std::size_t GetColliderCount() const { return colliders_.size(); }
