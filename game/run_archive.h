@@ -1,0 +1,35 @@
+// RunArchive: when the run ends in a crash, adds it to the records and keeps its
+// ghost when it is the best run of the road.
+#pragma once
+
+#include <optional>
+
+#include "game/ghost_car.h"
+#include "game/highscresteer.h"
+#include "game/records.h"
+#include "game/run_record.h"
+#include "platform/component.h"
+
+namespace game {
+
+class RunArchive final : public platform::CloneableComponent<RunArchive> {
+public:
+    platform::Handle<highscresteer> score;
+    platform::Handle<RunRecord> record;
+    platform::Handle<GhostRecorder> recorder;
+
+    /// In the first frame that finds the car crashed: records the run (once).
+    void Update() override;
+    void RemapReferences(const platform::CloneMap& map) override;
+
+    /// The run as recorded, once the car has crashed.
+    const std::optional<RunResult>& Recorded() const { return recorded_; }
+    /// Whether this run became the road's ghost.
+    bool KeptAsGhost() const { return kept_as_ghost_; }
+
+private:
+    std::optional<RunResult> recorded_;
+    bool kept_as_ghost_ = false;
+};
+
+}  // namespace game
