@@ -38,7 +38,8 @@ RunResult MakeRun(std::int32_t score, double distance, std::uint64_t seed) {
 
 bool WarnedAbout(const platform::CapturedLog& log, const std::string& part) {
     for (const platform::LogEntry& entry : log.Entries()) {
-        if (entry.level == platform::LogLevel::WARNING && entry.line.find(part) != std::string::npos)
+        if (entry.level == platform::LogLevel::WARNING &&
+            entry.line.find(part) != std::string::npos)
             return true;
     }
     return false;
@@ -129,7 +130,8 @@ TEST_F(RecordsOnDisk, ADamagedFileIsSetAsideAndTheRecordsStartEmpty) {
         {"a score past 32 bits", with("/best/0/score", 1ll << 40), "best[0].score"},
         {"a day that is not", with("/best/0/date", "2027-02-30"), "best[0].date"},
         {"eleven runs", eleven.dump(), "best is not a list"},
-        {"a road code with a typo", [&] {
+        {"a road code with a typo",
+         [&] {
              nlohmann::json changed = good;
              changed["roads"]["MT1"] = changed["roads"]["MT0"];
              return changed.dump();
@@ -176,7 +178,8 @@ TEST(RecordsPanel, ColumnsHaveALinePerPlaceAndTotalsReadAsASentence) {
     records.Add({7, 80.0, 59.9, {2026, 12, 31}, UINT64_MAX});
     const std::vector<RunResult>& best = records.Best();
     using game::RecordsColumn;
-    EXPECT_EQ(game::RecordsColumnText(best, RecordsColumn::SCORE), "123\n7\n-\n-\n-\n-\n-\n-\n-\n-");
+    EXPECT_EQ(game::RecordsColumnText(best, RecordsColumn::SCORE),
+              "123\n7\n-\n-\n-\n-\n-\n-\n-\n-");
     EXPECT_EQ(game::RecordsColumnText(best, RecordsColumn::TIME).substr(0, 14), "1:02:05\n0:59\n-");
     EXPECT_EQ(game::RecordsColumnText(best, RecordsColumn::ROAD).substr(0, 20),
               "MT0\nFZZZZZZZZZZZZB\n-");

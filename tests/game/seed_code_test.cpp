@@ -128,8 +128,9 @@ TEST(SeedCode, BadCodesSayWhatIsWrong) {
         {"M-T*0", "character 4 ('*') is not a code character"},
         {"MT#", "character 3 ('#') is not a code character"},
         {"MT1", "the check character does not match: a character is mistyped"},
-        {"GZZZZZZZZZZZZ0", "the code stands for a number past the largest seed: a character is "
-                           "mistyped"},
+        {"GZZZZZZZZZZZZ0",
+         "the code stands for a number past the largest seed: a character is "
+         "mistyped"},
         {"123456789012345", "the code has 15 characters; a code has at most 14"},
     };
     for (const auto& c : kCases)
