@@ -16,17 +16,21 @@
 #include "game/menuscript.h"
 #include "game/pausee.h"
 #include "game/quality.h"
+#include "game/real_time_track.h"
+#include "game/road_choice.h"
 #include "game/scenes/game_scenes.h"
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/gfx/audio_mixer.h"
 #include "platform/gfx/audio_source.h"
+#include "platform/gfx/clipboard.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/presentation.h"
 #include "platform/gfx/ui_button.h"
 #include "platform/gfx/ui_element.h"
 #include "platform/gfx/ui_slider.h"
 #include "platform/gfx/ui_text.h"
+#include "platform/gfx/ui_text_field.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
@@ -481,6 +485,72 @@ TEST_F(PlayedScreens, ReturnOrSpaceOnTheCrashPanelRetries) {
         EXPECT_NE(SceneId(), crashed_run);
         EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FieldText(const std::string& label) {
+    for (const auto& text : platform::Engine::Instance().FindComponents<platform::gfx::UiText>()) {
+        if (text->GetGameObject().GetName() == label)
+            return text->GetText();
+    }
+    return "";
+}
+
+// The menu's road choice, played: each road, a mistyped code refused with the
+// character it names, and the chosen road is the road of the run, whose crash
+// screen shows its code and copies it to the clipboard.
+TEST_F(PlayedScreens, EachRoadIsChosenFromTheMenuAndItsCodeIsCopiedAfterTheCrash) {
+    Load(game::MENU_SCENE);
+    const auto road_button =
+        GameObject::Find("RoadButton")->GetComponent<platform::gfx::UiButton>();
+    EXPECT_EQ(road_button->label, "Road: Classic");
+    const struct {
+        const char* button;
+        game::Road::Kind kind;
+        const char* label;
+    } kRoads[] = {
+        {"RandomRoadButton", game::Road::Kind::RANDOM, "Road: Random"},
+        {"TodayRoadButton", game::Road::Kind::DAILY, "Road: Today"},
+        {"ClassicRoadButton", game::Road::Kind::CLASSIC, "Road: Classic"},
+    };
+    for (const auto& road : kRoads) {
+        SCOPED_TRACE(road.button);
+        ClickOn("RoadButton");
+        ASSERT_TRUE(Shown("Roads"));
+        ClickOn(road.button);
+        EXPECT_FALSE(Shown("Roads"));
+        EXPECT_EQ(game::ChosenRoad().kind, road.kind);
+        EXPECT_EQ(road_button->label, road.label);
+    }
+    EXPECT_EQ(game::ChosenRoad().seed, game::CLASSIC_SEED);
+
+    // A typo: the choice stays and the message names the character.
+    ClickOn("RoadButton");
+    const auto field = GameObject::Find("CodeField")->GetComponent<platform::gfx::UiTextField>();
+    field->text = "7U9";
+    ClickOn("DriveCodeButton");
+    EXPECT_TRUE(Shown("Roads"));
+    EXPECT_EQ(FieldText("RoadMessage"), "character 2 ('U') is not a code character");
+    EXPECT_EQ(game::ChosenRoad().kind, game::Road::Kind::CLASSIC);
+    const std::string code = game::EncodeSeedCode(20240601);
+    field->text = code;
+    ClickOn("DriveCodeButton");
+    EXPECT_FALSE(Shown("Roads"));
+    EXPECT_EQ(game::ChosenRoad().seed, 20240601u);
+
+    Load(game::GAME_SCENE);
+    EXPECT_EQ(world_.engine.FindComponents<game::RealTimeTrack>().front()->seed, 20240601u);
+    Crash();
+    UntilCrashPanel();
+    EXPECT_EQ(FieldText("RoadCode"), "ROAD " + code);
+    ClickOn("CopyCodeButton");
+    EXPECT_EQ(platform::gfx::ClipboardText(), code);
+    EXPECT_EQ(GameObject::Find("CopyCodeButton")->GetComponent<platform::gfx::UiButton>()->label,
+              "Copied");
+    game::ChooseRoad(game::ClassicRoad());
 }
 
 }  // namespace
