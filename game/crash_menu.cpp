@@ -2,9 +2,9 @@
 
 #include "game/game_settings.h"
 #include "game/road_choice.h"
-#include "platform/engine.h"
-#include "platform/gfx/clipboard.h"
-#include "platform/time.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
+#include "platform/ui/clipboard.h"
 
 namespace game {
 

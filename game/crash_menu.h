@@ -3,9 +3,9 @@
 // again on play); Copy puts the road's code on the clipboard.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 
 #include "game/data_files.h"
 #include "game/seed_code.h"
-#include "platform/atomic_file.h"
-#include "platform/log.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/log.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/quaternion.h"
-#include "platform/vector3.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/ima_dumb_car.h"
 #include "game/road_choice.h"
 #include "game/text_formats.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/ghost.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_text.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

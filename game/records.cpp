@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/data_files.h"
-#include "platform/atomic_file.h"
-#include "platform/log.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/log.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/records.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 // message naming the wrong character, and the chosen road stays as it was.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/gfx/ui_text_field.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_field.h"
 
 namespace game {
 

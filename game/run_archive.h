@@ -8,7 +8,7 @@
 #include "game/highscresteer.h"
 #include "game/records.h"
 #include "game/run_record.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/gfx/camera.h"
-#include "platform/quaternion.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/road_choice.h"
-#include "platform/gfx/input_script.h"
+#include "platform/app/input_script.h"
 
 namespace seamroad_app {
 

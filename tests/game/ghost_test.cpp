@@ -20,10 +20,10 @@
 #include "game/run_archive.h"
 #include "game/scenes/game_scenes.h"
 #include "game/trigger_driver.h"
-#include "platform/ad_service.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/services/ad_service.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/records_view.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
