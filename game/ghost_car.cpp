@@ -16,15 +16,21 @@ void GhostRecorder::Start() {
     run_.autopilot = autopilot;
     time_ = 0.0;
     next_sample_ = 0.0;
+    counting_ = false;
     Sample();
 }
 
+void GhostRecorder::FixedUpdate() {
+    if (counting_ && !IMADumbCar::IsCrashed())
+        time_ += platform::Time::Current().GetFixedDeltaTime();
+}
+
 void GhostRecorder::Update() {
-    if (IMADumbCar::IsCrashed())
-        return;
-    time_ += platform::Time::Current().GetDeltaTime();
-    if (time_ + 1e-9 >= next_sample_)
+    if (!IMADumbCar::IsCrashed() && time_ + 1e-9 >= next_sample_)
         Sample();
+    // The steps of the scene's first frame run before the car's first frame gives
+    // it its speed, however long that frame is: run time starts after it.
+    counting_ = true;
 }
 
 void GhostRecorder::Sample() {
@@ -51,6 +57,7 @@ void GhostRecorder::RemapReferences(const platform::CloneMap& map) {
 
 void GhostCar::Start() {
     time_ = 0.0;
+    counting_ = false;
     ghost_.reset();
     if (GhostShown())
         ghost_ = LoadGhost(ChosenRoad().seed);
@@ -60,10 +67,16 @@ void GhostCar::Start() {
         gap_text->SetText("");
 }
 
+void GhostCar::FixedUpdate() {
+    if (counting_ && ghost_ && !IMADumbCar::IsCrashed())
+        time_ += platform::Time::Current().GetFixedDeltaTime();
+}
+
 void GhostCar::Update() {
+    // Run time starts after the first frame, as GhostRecorder's does.
+    counting_ = true;
     if (!ghost_ || IMADumbCar::IsCrashed())
         return;
-    time_ += platform::Time::Current().GetDeltaTime();
     const std::optional<GhostFrame> pose = ghost_->PoseAt(static_cast<float>(time_));
     if (look.IsLive()) {
         look->SetActive(pose.has_value());

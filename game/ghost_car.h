@@ -1,7 +1,10 @@
 // The ghost in a run: GhostRecorder samples the car's pose at GHOST_RATE_HZ of
 // run time; GhostCar replays the kept best run of the road as a translucent car
 // and shows the gap to it ("+1.4 s": the player reached this distance 1.4 s after
-// the ghost did; "-0.8 s": 0.8 s before it).
+// the ghost did; "-0.8 s": 0.8 s before it). Run time here is physics time (the
+// fixed steps taken from the scene's second frame on), the time of the car's last
+// move, so a ghost of the same driving stands on the car whatever the frame rate
+// of either run and however long its first frame took.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +14,8 @@
 #include "game/ghost.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
-#include "platform/ui/ui_text.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 
@@ -25,8 +28,10 @@ public:
 
     /// Records the first frame (run time 0).
     void Start() override;
-    /// Until the crash: adds the frame's scaled time and records a frame each
-    /// 1 / GHOST_RATE_HZ seconds, at most MAX_GHOST_FRAMES.
+    /// Until the crash: counts the fixed step.
+    void FixedUpdate() override;
+    /// Records a frame once 1 / GHOST_RATE_HZ seconds of run time have passed
+    /// since the last one, at most MAX_GHOST_FRAMES.
     void Update() override;
     void RemapReferences(const platform::CloneMap& map) override;
 
@@ -39,6 +44,7 @@ private:
     void Sample();
     double time_ = 0.0;
     double next_sample_ = 0.0;
+    bool counting_ = false;
     GhostRun run_;
 };
 
@@ -51,8 +57,10 @@ public:
 
     /// Loads the ghost of the chosen road (when ghosts are shown).
     void Start() override;
-    /// Until the crash: adds the frame's scaled time, places the look at the
-    /// ghost's pose for it and shows the gap.
+    /// Until the crash: counts the fixed step.
+    void FixedUpdate() override;
+    /// Until the crash: places the look at the ghost's pose for the run time and
+    /// shows the gap.
     void Update() override;
     void RemapReferences(const platform::CloneMap& map) override;
 
@@ -64,6 +72,7 @@ public:
 private:
     std::optional<GhostRun> ghost_;
     double time_ = 0.0;
+    bool counting_ = false;
     static inline std::uint64_t frames_shown_ = 0;
 };
 

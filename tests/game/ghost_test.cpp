@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,10 +21,10 @@
 #include "game/run_archive.h"
 #include "game/scenes/game_scenes.h"
 #include "game/trigger_driver.h"
-#include "platform/services/ad_service.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
+#include "platform/services/ad_service.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -144,11 +145,12 @@ protected:
     }
     ~GhostInTheGame() override { game::triggerDriver::canJump = true; }
 
-    void StartRun() {
+    /// A new run whose first frame lasts `first_step` (a slow load makes it long).
+    void StartRun(float first_step = kStep) {
         world_.engine.GetSceneManager().LoadSceneNow(std::string(game::GAME_SCENE));
         world_.engine.GetTime().SetTimeScale(1.0f);
         // The new scene's first frame: the last crash's flag is set back then.
-        world_.engine.RunFrame(kStep);
+        world_.engine.RunFrame(first_step);
     }
     template <typename T>
     platform::Handle<T> Find() {
@@ -189,15 +191,17 @@ TEST_F(GhostInTheGame, TheBestRunIsReplayedWhereItWasRecorded) {
     EXPECT_EQ(kept->score, Find<game::RunArchive>()->Recorded()->score);
     ASSERT_EQ(kept->frames.size(), recorded.frames.size());
 
-    // The next run on the road drives the same (a fixed step and the autopilot),
-    // so at each recorded time the ghost stands where the car is.
-    StartRun();
+    // The next run on the road drives the same (a fixed step and the autopilot):
+    // at each recorded time the ghost stands where the recording has it, and in
+    // every frame close to the car, though this run's first frame took 0.3 s.
+    StartRun(0.3f);
     ASSERT_TRUE(Find<game::GhostCar>()->HasGhost());
     const platform::Handle<platform::GameObject> look = Find<game::GhostCar>()->look;
     const platform::Handle<game::GhostRecorder> recorder = Find<game::GhostRecorder>();
     const std::uint64_t shown_before = game::GhostCar::FramesShown();
     std::size_t compared = 0;
     std::size_t next = 1;
+    float farthest = 0.0f;
     DriveToTheCrash([&] {
         while (next < kept->frames.size() &&
                kept->frames[next].time < static_cast<float>(recorder->Time()) - 1e-6f)
@@ -212,8 +216,18 @@ TEST_F(GhostInTheGame, TheBestRunIsReplayedWhereItWasRecorded) {
             ExpectSamePose(shown, kept->frames[next]);
             ++compared;
         }
+        // Until the autopilot steers off, which it times by the frames.
+        if (look->IsActiveInHierarchy() && recorder->Time() < 3.5) {
+            const float apart = platform::Vector3::Distance(look->GetTransform().GetPosition(),
+                                                            recorder->car->GetPosition());
+            farthest = std::max(farthest, apart);
+        }
     });
     EXPECT_GT(compared, kept->frames.size() / 2);
+    // Between the recorded frames too the ghost rides on the car (a car is 4 long).
+    // What differs: the phase of the fixed steps against the frames, and the score
+    // ball's head start of the long first frame, which makes this run a little faster.
+    EXPECT_LT(farthest, 1.5f);
     EXPECT_GT(game::GhostCar::FramesShown(), shown_before);
     // An equal run does not replace the kept ghost.
     EXPECT_FALSE(Find<game::RunArchive>()->KeptAsGhost());
