@@ -6,7 +6,7 @@
 
 namespace game {
 
-void RunArchive::Update() {
+void RunArchive::LateUpdate() {
     if (recorded_ || !IMADumbCar::IsCrashed() || !score.IsLive() || !record.IsLive())
         return;
     RunResult run;

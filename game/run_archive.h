@@ -18,8 +18,10 @@ public:
     platform::Handle<RunRecord> record;
     platform::Handle<GhostRecorder> recorder;
 
-    /// In the first frame that finds the car crashed: records the run (once).
-    void Update() override;
+    /// In the first frame whose car step found the car crashed: records the run
+    /// (once). Late, because until the new car's first step the crash flag still
+    /// tells of the last run.
+    void LateUpdate() override;
     void RemapReferences(const platform::CloneMap& map) override;
 
     /// The run as recorded, once the car has crashed.

@@ -195,6 +195,8 @@ TEST_F(GhostInTheGame, TheBestRunIsReplayedWhereItWasRecorded) {
     // at each recorded time the ghost stands where the recording has it, and in
     // every frame close to the car, though this run's first frame took 0.3 s.
     StartRun(0.3f);
+    EXPECT_FALSE(Find<game::RunArchive>()->Recorded().has_value())
+        << "the last run's crash is not this run's";
     ASSERT_TRUE(Find<game::GhostCar>()->HasGhost());
     const platform::Handle<platform::GameObject> look = Find<game::GhostCar>()->look;
     const platform::Handle<game::GhostRecorder> recorder = Find<game::GhostRecorder>();
@@ -229,8 +231,14 @@ TEST_F(GhostInTheGame, TheBestRunIsReplayedWhereItWasRecorded) {
     // ball's head start of the long first frame, which makes this run a little faster.
     EXPECT_LT(farthest, 1.5f);
     EXPECT_GT(game::GhostCar::FramesShown(), shown_before);
-    // An equal run does not replace the kept ghost.
-    EXPECT_FALSE(Find<game::RunArchive>()->KeptAsGhost());
+    // The kept ghost is the better of the two runs, and both are in the records.
+    const game::RunResult second = *Find<game::RunArchive>()->Recorded();
+    EXPECT_GT(second.seconds, 3.0);
+    EXPECT_EQ(game::CurrentRecords().Runs(), 2u);
+    const bool second_better = second.score > kept->score ||
+                               (second.score == kept->score && second.seconds > kept->seconds);
+    EXPECT_EQ(Find<game::RunArchive>()->KeptAsGhost(), second_better);
+    EXPECT_EQ(game::LoadGhost(game::CLASSIC_SEED)->score, std::max(second.score, kept->score));
 }
 
 TEST_F(GhostInTheGame, ADamagedGhostIsSetAsideAndTheRunGoesOn) {
