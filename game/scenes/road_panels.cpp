@@ -98,32 +98,32 @@ void BuildRecordsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Place
     Handle<RecordsView> view = records->AddComponent<RecordsView>();
     view->panel = records;
     AddButton(canvas, "RecordsButton", "Records", button, [view] { view->OpenRecords(); });
-    AddPanel(records, "RecordsPanel", {FromCentre(0, 840, 600), PortraitRow(150, 1000, 16)}, 10)
+    AddPanel(records, "RecordsPanel", {FromCentre(0, 840, 420), PortraitRow(150, 720, 16)}, 10)
         ->color = kPanelColour;
     view->title = AddText(records, "RecordsTitle", "Records",
-                          {FromCentre(-250, 600, 40), PortraitRow(180, 60, 40)}, 1.6f, 11);
+                          {FromCentre(-170, 600, 40), PortraitRow(180, 60, 40)}, 1.6f, 11);
     for (const Column& column : kColumns) {
         const std::string name = column.heading;
         AddText(records, "Records " + name + " Heading", name,
-                {FromCentreSpan(column.landscape_left, column.landscape_right, -200, 24),
+                {FromCentreSpan(column.landscape_left, column.landscape_right, -125, 24),
                  PortraitShare(column.portrait_from, column.portrait_to, 260, 30)},
                 0.7f, 11)
             ->color = {0.75f, 0.8f, 0.9f, 1.0f};
         view->columns.push_back(
             AddText(records, "Records " + name, "",
-                    {FromCentreSpan(column.landscape_left, column.landscape_right, -40, 290),
-                     PortraitShare(column.portrait_from, column.portrait_to, 296, 320)},
+                    {FromCentreSpan(column.landscape_left, column.landscape_right, -35, 150),
+                     PortraitShare(column.portrait_from, column.portrait_to, 296, 150)},
                     0.8f, 11));
     }
     view->totals = AddText(records, "RecordsTotals", "",
-                           {FromCentre(136, 700, 30), PortraitRow(636, 40, 40)}, 0.9f, 11);
+                           {FromCentre(65, 700, 30), PortraitRow(466, 40, 40)}, 0.9f, 11);
     view->scope_button = AddButton(
         records, "RecordsScopeButton", "This road",
-        {FromCentreSpan(-230, -10, 220, 48), PortraitRow(700, TOUCH_ROW, 72)},
+        {FromCentreSpan(-230, -10, 140, 48), PortraitRow(530, TOUCH_ROW, 72)},
         [view] { view->ToggleScope(); }, 11);
     AddButton(
         records, "CloseRecords", "Close",
-        {FromCentreSpan(10, 230, 220, 48), PortraitRow(816, TOUCH_ROW, 72)},
+        {FromCentreSpan(10, 230, 140, 48), PortraitRow(646, TOUCH_ROW, 72)},
         [view] { view->CloseRecords(); }, 11);
     records->SetActive(false);
     menu->panels.push_back(records);
