@@ -20,10 +20,20 @@ void RoadMenu::ShowChoice() {
     if (road_button.IsLive())
         road_button->label = "Road: " + road.KindName();
     if (message.IsLive()) {
-        std::string line = road.KindName() + " road, code " + road.Code();
-        if (road.kind == Road::Kind::DAILY)
-            line = "Today's road (" + road.date.ToString() + "), code " + road.Code();
-        message->SetText(line);
+        switch (road.kind) {
+        case Road::Kind::CLASSIC:
+            message->SetText("The classic road, code " + road.Code());
+            break;
+        case Road::Kind::RANDOM:
+            message->SetText("A new random road, code " + road.Code());
+            break;
+        case Road::Kind::DAILY:
+            message->SetText("Today's road (" + road.date.ToString() + "), code " + road.Code());
+            break;
+        case Road::Kind::CODE:
+            message->SetText("The road of code " + road.Code());
+            break;
+        }
         message->color = platform::Color::White();
     }
 }
