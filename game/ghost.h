@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -56,9 +56,9 @@ struct GhostRun {
 };
 
 /// A ghost file that cannot be used; the message says what is wrong.
-class GhostError : public std::runtime_error {
+class GhostError : public platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 /// The file's bytes for `run`; throws GhostError for more than MAX_GHOST_FRAMES.

@@ -66,7 +66,7 @@ RunResult RunFromJson(const nlohmann::json& json, const std::string& where) {
         throw RecordsError(where + ".date is missing");
     try {
         run.date = ParseCalendarDate(date->get<std::string>());
-    } catch (const std::invalid_argument& error) {
+    } catch (const CalendarDateError& error) {
         throw RecordsError(where + ".date: " + error.what());
     }
     return run;

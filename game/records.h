@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/seed_code.h"
+#include "platform/base/errors.h"
 
 namespace game {
 
@@ -43,9 +44,9 @@ struct RunResult {
 };
 
 /// A records file that cannot be used; the message says which value is wrong.
-class RecordsError : public std::runtime_error {
+class RecordsError : public platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 class Records {

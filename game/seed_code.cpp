@@ -121,13 +121,13 @@ CalendarDate ParseCalendarDate(std::string_view text) {
     unsigned year = 0, month = 0, day = 0;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, year) ||
         !digits(5, 2, month) || !digits(8, 2, day))
-        throw std::invalid_argument("\"" + shown + "\" is not a date of the form YYYY-MM-DD");
+        throw CalendarDateError("\"" + shown + "\" is not a date of the form YYYY-MM-DD");
     const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)),
                                            std::chrono::month(month), std::chrono::day(day)};
     if (!date.ok())
-        throw std::invalid_argument("\"" + shown + "\" is not a day of the calendar");
+        throw CalendarDateError("\"" + shown + "\" is not a day of the calendar");
     if (year < 1970)
-        throw std::invalid_argument("\"" + shown + "\" lies before 1970");
+        throw CalendarDateError("\"" + shown + "\" lies before 1970");
     return {static_cast<int>(year), month, day};
 }
 

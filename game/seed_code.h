@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/base/errors.h"
 
 namespace game {
 
@@ -22,9 +23,15 @@ namespace game {
 inline constexpr std::size_t MAX_SEED_CODE_LENGTH = 14;
 
 /// A code that names no seed; the message says which character is wrong.
-class SeedCodeError : public std::invalid_argument {
+class SeedCodeError : public platform::Error {
 public:
-    using std::invalid_argument::invalid_argument;
+    using Error::Error;
+};
+
+/// A date that is not a calendar day of the accepted form; the message quotes it.
+class CalendarDateError : public platform::Error {
+public:
+    using Error::Error;
 };
 
 /// The code of `seed` (upper case, no separators), e.g. 666 gives "MT0".
@@ -49,7 +56,7 @@ struct CalendarDate {
 };
 
 /// A date written "YYYY-MM-DD" with a year from 1970 to 9999; throws
-/// std::invalid_argument saying what is wrong (the form or the day).
+/// CalendarDateError saying what is wrong (the form or the day).
 CalendarDate ParseCalendarDate(std::string_view text);
 
 /// Today's date in UTC.

@@ -177,7 +177,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.road = game::DailyRoad(parser.app.count("--date") > 0
                                                ? game::ParseCalendarDate(parser.date)
                                                : game::TodayUtc());
-        } catch (const std::invalid_argument& error) {
+        } catch (const game::CalendarDateError& error) {
             throw OptionError(std::string("--date: ") + error.what());
         }
     }

@@ -96,7 +96,7 @@ TEST_F(RecordsOnDisk, AKilledWritersTemporaryFileDamagesNothing) {
     game::RecordRun(MakeRun(10, 800, 666));
     const std::string kept = Read(File());
     // What a writer killed before its rename leaves: a half-written file beside.
-    const std::filesystem::path leftover = File().string() + ".tmp-4242-abc";
+    const std::filesystem::path leftover = folder_.path() / ".records.json.tmp-4242-1";
     Write(leftover, kept.substr(0, kept.size() / 2));
     Restart();
     game::RecordRun(MakeRun(11, 900, 666));

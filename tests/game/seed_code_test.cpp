@@ -163,7 +163,7 @@ TEST(DailySeed, BadDatesAreRefusedNamingThem) {
         try {
             game::ParseCalendarDate(text);
             ADD_FAILURE() << text << " was taken";
-        } catch (const std::invalid_argument& error) {
+        } catch (const game::CalendarDateError& error) {
             EXPECT_NE(std::string(error.what()).find(std::string("\"") + text + "\""),
                       std::string::npos)
                 << error.what();
