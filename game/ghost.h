@@ -26,6 +26,7 @@ inline constexpr std::size_t MAX_GHOST_FRAMES = 30 * 60 * 20;
 /// Changes when the road of a seed changes shape; ghosts of another form are foreign.
 inline constexpr std::uint32_t GHOST_ROAD_FORM = 1;
 
+/// The car's pose at one moment of a run.
 struct GhostFrame {
     /// Seconds of run time.
     float time = 0.0f;
@@ -35,6 +36,7 @@ struct GhostFrame {
     platform::Quaternion rotation = platform::Quaternion::Identity();
 };
 
+/// A run as a ghost: its road, result and poses.
 struct GhostRun {
     std::uint64_t seed = 0;
     std::int32_t score = 0;

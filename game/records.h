@@ -49,6 +49,7 @@ public:
     using Error::Error;
 };
 
+/// The kept lists and totals; a plain value (the files are read and written whole).
 class Records {
 public:
     /// Counts `run` in the totals and keeps it in the lists it belongs to. A run

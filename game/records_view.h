@@ -26,12 +26,15 @@ std::string FormatDuration(double seconds);
 
 class RecordsView final : public platform::CloneableComponent<RecordsView> {
 public:
+    /// The panel shown by OpenRecords.
     platform::Handle<platform::GameObject> panel;
-    /// One text per RecordsColumn.
+    /// One text per RecordsColumn, in that order.
     std::vector<platform::Handle<platform::gfx::UiText>> columns;
+    /// The totals line (RecordsTotalsText).
     platform::Handle<platform::gfx::UiText> totals;
     /// Switches between all roads and the chosen one; its label says which is shown.
     platform::Handle<platform::gfx::UiButton> scope_button;
+    /// "Records", or "Records of road <code>" for the chosen road's list.
     platform::Handle<platform::gfx::UiText> title;
 
     void RemapReferences(const platform::CloneMap& map) override;

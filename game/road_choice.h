@@ -14,6 +14,7 @@ namespace game {
 /// The seed of the classic road.
 inline constexpr std::uint64_t CLASSIC_SEED = 666;
 
+/// A road: how it was chosen and its seed.
 struct Road {
     enum class Kind { CLASSIC, RANDOM, DAILY, CODE };
     Kind kind = Kind::CLASSIC;
@@ -27,6 +28,7 @@ struct Road {
     std::string Code() const { return EncodeSeedCode(seed); }
 };
 
+/// The road of CLASSIC_SEED.
 Road ClassicRoad();
 /// A road on a seed from the kernel's random bytes.
 Road RandomRoad();
@@ -39,6 +41,7 @@ Road RoadOfSeed(std::uint64_t seed);
 /// The road the next game scene is built on (the classic road until one is chosen).
 /// Frame thread only.
 const Road& ChosenRoad();
+/// Makes `road` the road of the next game scene built.
 void ChooseRoad(const Road& road);
 
 }  // namespace game

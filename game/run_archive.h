@@ -14,8 +14,11 @@ namespace game {
 
 class RunArchive final : public platform::CloneableComponent<RunArchive> {
 public:
+    /// The run's score.
     platform::Handle<highscresteer> score;
+    /// The run's time.
     platform::Handle<RunRecord> record;
+    /// The run's poses, kept as the road's ghost when the run is its best.
     platform::Handle<GhostRecorder> recorder;
 
     /// In the first frame whose car step found the car crashed: records the run
