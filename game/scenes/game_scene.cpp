@@ -27,14 +27,17 @@
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
+#include "game/mouse_look.h"
 #include "game/music.h"
 #include "game/pausee.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
 #include "game/road_choice.h"
 #include "game/roadside_scenery.h"
 #include "game/run_archive.h"
 #include "game/run_record.h"
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/score_ball_view.h"
@@ -42,6 +45,7 @@
 #include "game/shop_menu.h"
 #include "game/sound_effects.h"
 #include "game/speed_streaks.h"
+#include "game/touch_joystick.h"
 #include "game/trigger_driver.h"
 #include "game/world_backdrop.h"
 #include "game/world_look.h"
@@ -198,6 +202,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     camera->AddComponent<platform::gfx::Camera>()->far_clip_plane = 1500.0f;
     Handle<ChaseCamera> chase = camera->AddComponent<ChaseCamera>();
     chase->target = car->GetTransformHandle();
+    // Pause (or the node view with the right button) frees the view; after the
+    // chase camera, so it has the last word while it looks.
+    camera->AddComponent<MouseLook>()->target = car->GetTransformHandle();
     MakeUiObject("SpeedStreaks", {})->AddComponent<SpeedStreaks>()->camera = chase;
     // Auto quality: the first second of the first run measures this machine.
     GameObject::Create("QualityProbe")->AddComponent<QualityProbe>();
@@ -266,7 +273,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
             hud, "ErrorText", "",
             {UiRect::Centered(0.5f, 0.96f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
             0.8f, 20);
-        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        error_text->color = WarningAccentOf(CurrentPlayerSettings().palette);
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
     {
@@ -279,6 +286,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         GameObject::Create("SteerHint Keeper")->AddComponent<FirstRunHint>()->hint =
             hint_text->GetGameObjectHandle();
     }
+    // The thumb-stick, when the player chose it: a screen of its own at the bottom.
+    MakeUiObject("TouchStick", {})->AddComponent<TouchJoystick>()->sort_order = 6;
     Handle<GameObject> score_keeper = GameObject::Create("ScoreKeeper");
     Handle<highscresteer> keeper = score_keeper->AddComponent<highscresteer>();
     keeper->scoreball = ball->GetTransformHandle();
@@ -398,7 +407,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         {FromCentre(165, 240, 50), PortraitRow(900, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
-    AddText(details, "RetryKeyHint", "Space or Return to retry",
+    // The retry key is the player's (Space unless rebound); Return always retries.
+    const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
+    AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
             {FromCentre(204, 300, 24), PortraitRow(1010, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);
@@ -427,6 +438,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     record->car = driver;
 
     GameObject::Create("EngineLinker")->AddComponent<vexaPLY::vPEngineLinker>();
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

@@ -7,6 +7,8 @@
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/music.h"
+#include "game/player_settings.h"
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/road_panels.h"
 #include "game/scenes/settings_panel.h"
@@ -49,7 +51,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
             canvas, "ErrorText", "",
             {UiRect::Centered(0.5f, 0.95f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
             0.8f, 20);
-        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        error_text->color = WarningAccentOf(CurrentPlayerSettings().palette);
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
     // The main column: one row per button, in landscape at fixed heights of the
@@ -164,6 +166,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
                   {UiRect::Centered(0.5f, 0.55f, 520, 24), PortraitRow(640, 32, 48)}, 21);
     loading->SetActive(false);
     menu->loadingScreenOBJ = loading;
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

@@ -1,7 +1,8 @@
 // The game's screens laid out on a 16:9 desktop window and on 9:16 and 9:19.5
 // phones held upright: every element stays on the screen (in portrait inside the
-// safe margins), no two elements of one screen overlap, every text fits its box,
-// and every button is big enough for a thumb.
+// safe margins), no two elements of one screen (or of one page of a paged panel,
+// such as the settings) overlap, every text fits its box, and every button is
+// big enough for a thumb.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -54,13 +55,23 @@ std::string Describe(const ScreenRect& r) {
     return out.str();
 }
 
-// The top object of `element`'s hierarchy: one screen (a menu, a panel over it,
-// the HUD, the pause menu, the crash screen).
-std::string RootName(const UiElement& element) {
+// The screen `element` belongs to: the top object of its hierarchy (a menu, a
+// panel over it, the HUD, the pause menu, the crash screen), and within a paged
+// panel the page it lies on (an object named "...Page"), since one page shows at
+// a time.
+std::string ScreenName(const UiElement& element) {
     const platform::Transform* transform = &element.GetGameObject().GetTransform();
-    while (transform->GetParent().IsLive())
+    std::string page;
+    for (;;) {
+        const std::string& name = transform->GetGameObject().GetName();
+        if (page.empty() && name.size() > 4 && name.ends_with("Page"))
+            page = name;
+        if (!transform->GetParent().IsLive())
+            break;
         transform = transform->GetParent().Get();
-    return transform->GetGameObject().GetName();
+    }
+    const std::string root = transform->GetGameObject().GetName();
+    return page.empty() ? root : root + "/" + page;
 }
 
 class ScreenLayout : public ::testing::TestWithParam<Screen> {
@@ -133,9 +144,16 @@ protected:
             }
             if (panel == nullptr &&
                 dynamic_cast<const game::CrashEffect*>(element.Get()) == nullptr)
-                screens[RootName(*element)].emplace_back(name, r);
+                screens[ScreenName(*element)].emplace_back(name, r);
         }
-        for (const auto& [screen, elements] : screens) {
+        for (const auto& [screen, listed] : screens) {
+            // A page shares its panel with the panel's own elements (title, tabs, foot).
+            std::vector<std::pair<std::string, ScreenRect>> elements = listed;
+            if (const std::size_t slash = screen.find('/'); slash != std::string::npos) {
+                if (const auto panel = screens.find(screen.substr(0, slash));
+                    panel != screens.end())
+                    elements.insert(elements.end(), panel->second.begin(), panel->second.end());
+            }
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 for (std::size_t j = i + 1; j < elements.size(); ++j) {
                     EXPECT_FALSE(Overlap(elements[i].second, elements[j].second))

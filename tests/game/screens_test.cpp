@@ -15,6 +15,7 @@
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/pausee.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
 #include "game/road_choice.h"
@@ -406,12 +407,13 @@ TEST_F(PlayedScreens, TheSettingsPanelCyclesAndStoresTheQuality) {
     Load(game::MENU_SCENE);
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("Settings"));
+    ClickOn("PictureTab");  // the quality sits on the panel's Picture page
     auto button = GameObject::Find("QualityButton")->GetComponent<platform::gfx::UiButton>();
-    EXPECT_EQ(button->label, "Quality: Auto");
+    EXPECT_EQ(button->label, "Auto");
     const struct {
         int stored;
         const char* label;
-    } kCycle[] = {{1, "Quality: Low"}, {2, "Quality: High"}, {0, "Quality: Auto"}};
+    } kCycle[] = {{1, "Low"}, {2, "High"}, {0, "Auto"}};
     for (const auto& step : kCycle) {
         ClickOn("QualityButton");
         EXPECT_EQ(settings.store().GetInt(game::QUALITY_KEY, -1), step.stored);
@@ -485,6 +487,55 @@ TEST_F(PlayedScreens, ReturnOrSpaceOnTheCrashPanelRetries) {
         EXPECT_NE(SceneId(), crashed_run);
         EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
     }
+}
+
+// Reduce motion: the crash does not shake the camera; the panel still comes.
+TEST_F(PlayedScreens, ReduceMotionCrashesWithoutTheShake) {
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "default");
+        game::PlayerSettings settings;
+        settings.reduce_motion = reduce;
+        game::StorePlayerSettings(settings);
+        game::triggerDriver::canJump = true;
+        world_.engine.GetTime().SetTimeScale(1.0f);
+        Load(game::GAME_SCENE);
+        Crash();
+        const platform::Transform& camera = GameObject::Find("Main Camera")->GetTransform();
+        platform::Vector3 last = camera.GetPosition();
+        float largest_jump = 0.0f;
+        for (int frame = 0; frame < 20; ++frame) {
+            Frames(1);
+            largest_jump =
+                std::max(largest_jump, platform::Vector3::Distance(camera.GetPosition(), last));
+            last = camera.GetPosition();
+        }
+        if (reduce)
+            EXPECT_LT(largest_jump, 0.02f);
+        else
+            EXPECT_GT(largest_jump, 0.05f) << "the shake is there by default";
+        UntilCrashPanel();
+    }
+    game::StorePlayerSettings({});
+}
+
+// A retry key of the player's own retries; the one it replaced no longer does.
+TEST_F(PlayedScreens, AReboundRetryKeyRetries) {
+    game::PlayerSettings settings;
+    ASSERT_FALSE(game::BindKey(settings, game::Action::RETRY, platform::Key::R));
+    game::StorePlayerSettings(settings);
+    Load(game::GAME_SCENE);
+    Crash();
+    UntilCrashPanel();
+    EXPECT_EQ(GameObject::Find("RetryKeyHint")->GetComponent<platform::gfx::UiText>()->GetText(),
+              "R or Return to retry");
+    const std::uint64_t crashed_run = SceneId();
+    PressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    Frames(2);
+    EXPECT_EQ(SceneId(), crashed_run) << "Space no longer retries";
+    PressKey(SDL_SCANCODE_R, SDLK_r);
+    Frames(2);
+    EXPECT_NE(SceneId(), crashed_run);
+    game::StorePlayerSettings({});
 }
 
 }  // namespace
