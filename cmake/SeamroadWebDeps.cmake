@@ -20,6 +20,15 @@ foreach(package IN ITEMS libsdl2 bullet imgui meshoptimizer libnoise)
   endif()
 endforeach()
 
+# find_package() of these packages finds the targets made here: each gets a
+# package file that only says it is found.
+foreach(package IN ITEMS nlohmann_json meshoptimizer SDL2)
+  set(config ${CMAKE_BINARY_DIR}/web-deps/packages/${package})
+  file(WRITE ${config}/${package}Config.cmake
+    "# The browser build makes this package's targets (cmake/SeamroadWebDeps.cmake).\n")
+  set(${package}_DIR ${config} CACHE PATH "" FORCE)
+endforeach()
+
 # A dependency's own code is not held to the project's warnings.
 function(seamroad_web_dependency target)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)

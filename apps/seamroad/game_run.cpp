@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "game/game_settings.h"
+#include "game/ghost.h"
+#include "game/ghost_car.h"
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/menuscript.h"
@@ -122,7 +124,8 @@ struct GameServices {
             engine.AddFrameHooks(input_player.get());
         }
         game::scenes::GameSceneOptions scene_options;
-        scene_options.seed = options.seed;
+        scene_options.road = options.road;
+        game::ShowGhost(options.ghost);
         scene_options.autopilot = options.autopilot;
         scene_options.steer_off_after = static_cast<float>(options.steer_off_after);
         game::scenes::RegisterGameScenes(engine.GetSceneManager(), scene_options);
@@ -208,6 +211,7 @@ struct HeadlessRun::State {
     float step;
     std::uint64_t frames;
     std::uint64_t spawned_before;
+    std::uint64_t ghost_frames_before;
     std::size_t spawn_samples_before;
     bool keep_spawn_times;
     std::vector<double> frame_ms;
@@ -234,6 +238,7 @@ struct HeadlessRun::State {
           frames(static_cast<std::uint64_t>(
               std::llround(run_options.seconds / run_options.frame_step))),
           spawned_before(game::RealTimeTrack::GetStatistics().pieces_spawned),
+          ghost_frames_before(game::GhostCar::FramesShown()),
           // The report shows how long the spawns of this run took, so this run keeps them.
           spawn_samples_before(game::RealTimeTrack::GetStatistics().spawn_ms.size()),
           keep_spawn_times(game::RealTimeTrack::GetStatistics().record_spawn_times) {
@@ -342,6 +347,9 @@ nlohmann::json HeadlessRun::Finish() {
         statistics.spawn_ms.end());
     nlohmann::json report = {
         {"frames", s.frames_run},
+        {"seed", game::ChosenRoad().seed},
+        {"seed_code", game::ChosenRoad().Code()},
+        {"ghost_frames_shown", game::GhostCar::FramesShown() - s.ghost_frames_before},
         {"scene", std::string(engine.GetSceneManager().GetActiveScene().GetName())},
         {"panels", ShownPanels(engine)},
         {"game_seconds", engine.GetTime().GetTime()},

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     try {
         if (print_digest) {
             trackgen::TrackgenOptions road;
-            road.seed = options.seed;
+            road.seed = options.road.seed;
             const auto started = std::chrono::steady_clock::now();
             const trackgen::SampledRoad sampled = trackgen::SampleRoad(road);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -23,6 +23,7 @@
 #include "game/error_line.h"
 #include "game/first_run_hint.h"
 #include "game/game_settings.h"
+#include "game/ghost_car.h"
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
@@ -32,7 +33,9 @@
 #include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
+#include "game/road_choice.h"
 #include "game/roadside_scenery.h"
+#include "game/run_archive.h"
 #include "game/run_record.h"
 #include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
@@ -105,13 +108,14 @@ Handle<GameObject> MakeChild(const std::string& name, const Handle<GameObject>& 
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
+    const std::uint64_t seed = ChosenRoad().seed;
     // The sun, the sky and the world below follow the time of day (WorldLook).
     Handle<GameObject> sun = MakeSun({45.0f, -35.0f, 0.0f});
     {
         Handle<WorldLook> look = sun->AddComponent<WorldLook>();
         look->sun = sun->GetComponent<platform::gfx::Light>();
         look->environment = sun->AddComponent<platform::gfx::Environment>();
-        const WorldBackdropParts world = MakeWorldBackdrop(scene, options.seed);
+        const WorldBackdropParts world = MakeWorldBackdrop(scene, seed);
         look->ground = world.ground;
         look->near_hills = world.near_hills;
         look->far_hills = world.far_hills;
@@ -141,7 +145,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     piece_template->AddComponent<RoadsideScenery>()->look = CreateSceneryLook(scene);
     Pavix::CreateTrackController(piece_template);
     Handle<GameObject> track = GameObject::Create("Track");
-    track->AddComponent<RealTimeTrack>()->seed = options.seed;
+    track->AddComponent<RealTimeTrack>()->seed = seed;
 
     Handle<GameObject> start_pad = GameObject::Create("StartPad");
     constexpr float kPadLength = 40.0f;
@@ -257,6 +261,13 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         hud, "BestText", "0",
         {UiRect::Centered(0.78f, 0.1f, 160, 44), PortraitBox(SAFE_TOP + 122, 200, 48)}, 1.8f);
 
+    // The gap to the ghost, under the speed.
+    Handle<platform::gfx::UiText> gap_text = AddText(
+        hud, "GhostGap", "",
+        {UiRect::Centered(0.1f, 0.16f, 220, 30),
+         {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP + 84 - 640, SAFE_SIDE + 160, SAFE_TOP + 114 - 640}},
+        1.0f);
+    gap_text->color = {0.65f, 0.9f, 1.0f, 1.0f};
     {
         Handle<platform::gfx::UiText> error_text = AddText(
             hud, "ErrorText", "",
@@ -283,6 +294,32 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     keeper->highscore = best_text;
     keeper->scoretext = score_text;
     Handle<RunRecord> record = score_keeper->AddComponent<RunRecord>();
+    // The run's ghost: recorded from the car, and the kept best run of this road
+    // replayed beside it as a translucent car.
+    Handle<GhostRecorder> recorder = score_keeper->AddComponent<GhostRecorder>();
+    recorder->car = car->GetTransformHandle();
+    recorder->autopilot = options.autopilot;
+    Handle<RunArchive> archive = score_keeper->AddComponent<RunArchive>();
+    archive->score = keeper;
+    archive->record = record;
+    archive->recorder = recorder;
+    {
+        Handle<GameObject> ghost_look = GameObject::Create("GhostLook");
+        platform::Material glass = platform::Material::FromShaderName("Standard");
+        glass.color = {0.6f, 0.85f, 1.0f, 0.4f};
+        for (const auto& [name, mesh] : {std::pair{"GhostBody", CreateCarBodyMesh()},
+                                         std::pair{"GhostCabin", CreateCarCabinMesh()}}) {
+            Handle<GameObject> part = MakeChild(name, ghost_look, {});
+            scene.AdoptMesh(mesh);
+            part->AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+            part->AddComponent<platform::MeshRenderer>()->materials =
+                std::vector<platform::Material>(std::max<std::size_t>(1, mesh->GetSubMeshCount()),
+                                                glass);
+        }
+        Handle<GhostCar> ghost = GameObject::Create("Ghost")->AddComponent<GhostCar>();
+        ghost->look = ghost_look;
+        ghost->gap_text = gap_text;
+    }
 
     Handle<GameObject> pause_control = GameObject::Create("PauseControl");
     Handle<pausee> pause = pause_control->AddComponent<pausee>();
@@ -322,7 +359,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     Handle<CrashEffect> effect = crash_screen->AddComponent<CrashEffect>();
     effect->sort_order = 11;
     Handle<GameObject> details = MakeUiObject("CrashDetails", crash_screen);
-    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 760, 16)}, 12)
+    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 820, 16)}, 12)
         ->color = {0.25f, 0.05f, 0.05f, 0.88f};
     AddText(details, "CrashTitle", "Off the road!",
             {FromCentre(-190, 460, 50), PortraitRow(270, 70, 40)}, 2.0f, 13);
@@ -350,18 +387,30 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         values[i] = AddText(details, name + " Value", "0",
                             {wide_value, PortraitCell(top + 30, 60, i % 2, 2, 48, 24)}, 1.6f, 13);
     }
+    // The road's code, to share or to drive again from the menu.
+    AddText(details, "RoadCode", "ROAD " + ChosenRoad().Code(),
+            {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -240, 22, 70, 54},
+             PortraitCell(640, TOUCH_ROW, 0, 2, 48, 24)},
+            1.1f, 13);
+    crash->copy_button = AddButton(
+        details, "CopyCodeButton", "Copy",
+        {UiRect{0.5f, 0.5f, 0.5f, 0.5f, 80, 18, 230, 58},
+         PortraitCell(640, TOUCH_ROW, 1, 2, 48, 24)},
+        [crash] { crash->CopyCode(); }, 13);
+    crash->copy_button->font_size = 1.0f;
+    crash->copy_button->color = {0.30f, 0.32f, 0.40f, 0.95f};
     AddButton(
-        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(680, 120, 64)},
+        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(760, 120, 64)},
         [crash] { crash->Retry(); }, 13);
     AddButton(
         details, "CrashMenuButton", "Menu",
-        {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
+        {FromCentre(165, 240, 50), PortraitRow(900, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
     // The retry key is the player's (Space unless rebound); Return always retries.
     const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
     AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
-            {FromCentre(204, 300, 24), PortraitRow(940, 30, 40)}, 0.75f, 13)
+            {FromCentre(204, 300, 24), PortraitRow(1010, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);
     effect->details = details;

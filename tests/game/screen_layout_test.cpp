@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/crash_effect.h"
+#include "game/ghost_car.h"
+#include "game/menuscript.h"
+#include "game/records.h"
+#include "game/records_view.h"
+#include "game/road_choice.h"
+#include "game/road_menu.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/trigger_driver.h"
@@ -82,11 +89,14 @@ protected:
         return options;
     }
 
-    // Checks every element of the running scene, shown or hidden, screen by screen.
-    void CheckScene(std::string_view scene) {
+    // Checks every element of the running scene, shown or hidden, screen by screen;
+    // `prepare` may fill the screens first.
+    void CheckScene(std::string_view scene, const std::function<void()>& prepare = {}) {
         SCOPED_TRACE(std::string(scene));
         world_.engine.GetSceneManager().LoadSceneNow(std::string(scene));
         world_.engine.RunFrames(2, 1.0f / 60.0f);
+        if (prepare)
+            prepare();
         platform::gfx::GuiContext& gui = presentation_.GetGui();
         const float w = gui.ScreenWidth();
         const float h = gui.ScreenHeight();
@@ -164,6 +174,37 @@ protected:
 TEST_P(ScreenLayout, EveryScreenFitsWithoutOverlapsOrCutOffText) {
     for (std::string_view scene : {game::MENU_SCENE, game::SHOP_SCENE, game::GAME_SCENE})
         CheckScene(scene);
+}
+
+// The road choice, the records and the ghost's gap at their longest: ten runs of
+// the largest figures a day of driving gives (a score climbs about one a second;
+// seven digits and 100 000 km leave room), the longest code, the longest refusal
+// of a typed code.
+TEST_P(ScreenLayout, TheRoadRecordsAndGhostScreensFitAtTheirLongest) {
+    game::ChooseRoad(game::RoadOfSeed(UINT64_MAX));
+    for (int i = 0; i < 12; ++i)
+        game::RecordRun({9999999, 99999999.0, 359999.0, {2027, 12, 28}, UINT64_MAX});
+    auto open = [&](std::string_view panel) {
+        for (const auto& menu : world_.engine.FindComponents<game::menuscript>()) {
+            for (const auto& shown : menu->panels)
+                shown->SetActive(shown->GetName() == panel);
+        }
+    };
+    CheckScene(game::MENU_SCENE, [&] {
+        const auto view = world_.engine.FindComponents<game::RecordsView>(true).front();
+        view->OpenRecords();
+        view->ToggleScope();
+        EXPECT_EQ(view->columns[3]->GetText().substr(0, 9), "99:59:59\n");
+        const auto roads = world_.engine.FindComponents<game::RoadMenu>(true).front();
+        roads->code_field->text = "GZZZZZZZZZZZZ0";
+        EXPECT_FALSE(roads->ChooseCode());
+        open("Roads");
+    });
+    CheckScene(game::GAME_SCENE, [&] {
+        const auto ghost = world_.engine.FindComponents<game::GhostCar>().front();
+        ghost->gap_text->SetText("GHOST " + game::FormatGap(-88.8));
+    });
+    game::ChooseRoad(game::ClassicRoad());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens),

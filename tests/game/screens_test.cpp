@@ -17,6 +17,8 @@
 #include "game/pausee.h"
 #include "game/player_settings.h"
 #include "game/quality.h"
+#include "game/real_time_track.h"
+#include "game/road_choice.h"
 #include "game/scenes/game_scenes.h"
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
@@ -28,10 +30,12 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_field.h"
 #include "tests/game/game_test_support.h"
 #include "tests/platform/render/gfx_test_support.h"
 
@@ -532,6 +536,72 @@ TEST_F(PlayedScreens, AReboundRetryKeyRetries) {
     Frames(2);
     EXPECT_NE(SceneId(), crashed_run);
     game::StorePlayerSettings({});
+}
+
+}  // namespace
+
+namespace {
+
+std::string FieldText(const std::string& label) {
+    for (const auto& text : platform::Engine::Instance().FindComponents<platform::gfx::UiText>()) {
+        if (text->GetGameObject().GetName() == label)
+            return text->GetText();
+    }
+    return "";
+}
+
+// The menu's road choice, played: each road, a mistyped code refused with the
+// character it names, and the chosen road is the road of the run, whose crash
+// screen shows its code and copies it to the clipboard.
+TEST_F(PlayedScreens, EachRoadIsChosenFromTheMenuAndItsCodeIsCopiedAfterTheCrash) {
+    Load(game::MENU_SCENE);
+    const auto road_button =
+        GameObject::Find("RoadButton")->GetComponent<platform::gfx::UiButton>();
+    EXPECT_EQ(road_button->label, "Road: Classic");
+    const struct {
+        const char* button;
+        game::Road::Kind kind;
+        const char* label;
+    } kRoads[] = {
+        {"RandomRoadButton", game::Road::Kind::RANDOM, "Road: Random"},
+        {"TodayRoadButton", game::Road::Kind::DAILY, "Road: Today"},
+        {"ClassicRoadButton", game::Road::Kind::CLASSIC, "Road: Classic"},
+    };
+    for (const auto& road : kRoads) {
+        SCOPED_TRACE(road.button);
+        ClickOn("RoadButton");
+        ASSERT_TRUE(Shown("Roads"));
+        ClickOn(road.button);
+        EXPECT_FALSE(Shown("Roads"));
+        EXPECT_EQ(game::ChosenRoad().kind, road.kind);
+        EXPECT_EQ(road_button->label, road.label);
+    }
+    EXPECT_EQ(game::ChosenRoad().seed, game::CLASSIC_SEED);
+
+    // A typo: the choice stays and the message names the character.
+    ClickOn("RoadButton");
+    const auto field = GameObject::Find("CodeField")->GetComponent<platform::gfx::UiTextField>();
+    field->text = "7U9";
+    ClickOn("DriveCodeButton");
+    EXPECT_TRUE(Shown("Roads"));
+    EXPECT_EQ(FieldText("RoadMessage"), "character 2 ('U') is not a code character");
+    EXPECT_EQ(game::ChosenRoad().kind, game::Road::Kind::CLASSIC);
+    const std::string code = game::EncodeSeedCode(20240601);
+    field->text = code;
+    ClickOn("DriveCodeButton");
+    EXPECT_FALSE(Shown("Roads"));
+    EXPECT_EQ(game::ChosenRoad().seed, 20240601u);
+
+    Load(game::GAME_SCENE);
+    EXPECT_EQ(world_.engine.FindComponents<game::RealTimeTrack>().front()->seed, 20240601u);
+    Crash();
+    UntilCrashPanel();
+    EXPECT_EQ(FieldText("RoadCode"), "ROAD " + code);
+    ClickOn("CopyCodeButton");
+    EXPECT_EQ(platform::gfx::ClipboardText(), code);
+    EXPECT_EQ(GameObject::Find("CopyCodeButton")->GetComponent<platform::gfx::UiButton>()->label,
+              "Copied");
+    game::ChooseRoad(game::ClassicRoad());
 }
 
 }  // namespace
