@@ -6,10 +6,6 @@
 //   [store]     SettingsStore
 #include "platform/services/settings_store.h"
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -769,15 +765,6 @@ void SettingsStore::PerformRequestedWrite(std::unique_lock<std::mutex>& lock) {
         if (written) {
             saved_generation_ = generation;
             ++completed_writes_;
-#if defined(__EMSCRIPTEN__)
-            // The data folder lives in memory until the page copies it into
-            // IndexedDB; a failure there is the page's to show (storage full or
-            // denied), the game goes on from memory.
-            EM_ASM({
-                if (globalThis.SeamroadStorage)
-                    SeamroadStorage.persist();
-            });
-#endif
             // Take in what other games wrote, for every key not changed here
             // since the values were taken.
             std::set<std::string> keys;

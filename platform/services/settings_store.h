@@ -42,8 +42,8 @@
 //     tried again one interval later.
 //   - Folders that do not exist yet are created with mode 0700 on the first write.
 //   - The browser build has no threads: a write runs on the thread that asks for
-//     it (Tick, Flush), and after each completed write the page is asked to copy
-//     the data folder into its persistent storage (IndexedDB).
+//     it (Tick, Flush); the atomic writer has the page copy the data folder into
+//     its persistent storage (IndexedDB) after each write.
 //
 // Thread-safe: every operation may be called from any thread.
 #pragma once
