@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "game/roadside_scenery.h"
 #include "platform/game_object.h"
 #include "platform/gfx/camera.h"
 #include "platform/quaternion.h"
@@ -54,6 +55,7 @@ void WorldLook::Apply() {
     Paint(near_hills, HillColor(light, 0.3f));
     Paint(far_hills, HillColor(light, 0.6f));
     PlaceSunDisc(light);
+    RoadsideScenery::RelightAll(light.night);
 }
 
 void WorldLook::PlaceSunDisc(const DayLight& light) {

@@ -1,7 +1,7 @@
 // WorldLook: the time of day on the scene. Each frame it reads the light at
 // the run's distance (DayLightAt of RunOdometer::Distance) and gives it to the
 // scene's Environment (sky, fog, ambient light, the road's paint), to the sun,
-// and to the colours of the ground and the hills.
+// to the colours of the ground and the hills, and to the roadside lamps.
 #pragma once
 
 #include "game/day_cycle.h"
