@@ -8,8 +8,8 @@
 #include "bench/ratio_report.h"
 #include "game/music.h"
 #include "game/sound_effects.h"
-#include "platform/gfx/audio_mixer.h"
-#include "platform/gfx/audio_voice.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_voice.h"
 
 namespace {
 

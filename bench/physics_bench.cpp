@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/transform.h"
-#include "tests/physics/road_scene.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/transform.h"
+#include "tests/platform/physics/road_scene.h"
 
 namespace {
 

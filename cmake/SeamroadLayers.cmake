@@ -18,21 +18,27 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
 
-set(SEAMROAD_LAYER_FOLDERS
-  platform platform/physics platform/gfx
+# The engine layer's rooms, in their order: each room may include the rooms
+# before it and none after.
+set(SEAMROAD_PLATFORM_ROOMS base math scene physics input render ui audio services app)
+set(SEAMROAD_LAYER_FOLDERS "")
+set(seamroad_room_below "")
+foreach(room IN LISTS SEAMROAD_PLATFORM_ROOMS)
+  list(APPEND SEAMROAD_LAYER_FOLDERS platform/${room})
+  set(SEAMROAD_LAYER_BELOW_platform/${room} ${seamroad_room_below})
+  set(seamroad_room_below platform/${room})
+endforeach()
+list(APPEND SEAMROAD_LAYER_FOLDERS
   framework framework/engine_linker
   random noise mesh track game
   plugins/libnoise plugins/mersenne_twister)
-set(SEAMROAD_LAYER_BELOW_platform "")
-set(SEAMROAD_LAYER_BELOW_platform/physics platform)
-set(SEAMROAD_LAYER_BELOW_platform/gfx platform)
-set(SEAMROAD_LAYER_BELOW_framework platform)
-set(SEAMROAD_LAYER_BELOW_framework/engine_linker framework platform/gfx)
+set(SEAMROAD_LAYER_BELOW_framework platform/base)
+set(SEAMROAD_LAYER_BELOW_framework/engine_linker framework platform/ui)
 set(SEAMROAD_LAYER_BELOW_random framework)
-set(SEAMROAD_LAYER_BELOW_noise random)
-set(SEAMROAD_LAYER_BELOW_mesh noise)
+set(SEAMROAD_LAYER_BELOW_noise random platform/math)
+set(SEAMROAD_LAYER_BELOW_mesh noise platform/scene)
 set(SEAMROAD_LAYER_BELOW_track mesh)
-set(SEAMROAD_LAYER_BELOW_game track framework/engine_linker platform/gfx platform/physics)
+set(SEAMROAD_LAYER_BELOW_game track framework/engine_linker platform/services)
 set(SEAMROAD_LAYER_BELOW_plugins/libnoise "")
 set(SEAMROAD_LAYER_BELOW_plugins/mersenne_twister "")
 # Single headers a folder may include beyond its reach: the noise plug-in and its

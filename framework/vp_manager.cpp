@@ -8,8 +8,8 @@
 #include "framework/vp_object.h"
 #include "framework/vp_request.h"
 #include "framework/vp_tool.h"
-#include "platform/background_thread.h"
-#include "platform/log.h"
+#include "platform/base/background_thread.h"
+#include "platform/base/log.h"
 
 namespace vexaPLY {
 namespace {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <typeinfo>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace vexaPLY {
 namespace detail {

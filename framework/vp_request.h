@@ -19,7 +19,7 @@
 
 #include "framework/vp_generator.h"
 #include "framework/vp_resource.h"
-#include "platform/background_thread.h"
+#include "platform/base/background_thread.h"
 
 namespace vexaPLY {
 

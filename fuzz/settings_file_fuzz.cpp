@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/base/log.h"
+#include "platform/services/settings_store.h"
 
 namespace {
 

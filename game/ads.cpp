@@ -1,8 +1,8 @@
 #include "game/ads.h"
 
 #include "game/game_settings.h"
-#include "platform/ad_service.h"
-#include "platform/settings_store.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "game/screen_size.h"
-#include "platform/game_object.h"
-#include "platform/gfx/camera.h"
-#include "platform/input.h"
-#include "platform/quaternion.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "platform/component.h"
-#include "platform/transform.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

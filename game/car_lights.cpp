@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/day_cycle.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh_renderer.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // `road_glow` (a faint patch on the road ahead) is shown only while they shine.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/math/color.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/quality.h"
-#include "platform/quaternion.h"
-#include "platform/time.h"
+#include "platform/math/quaternion.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "game/car_steering.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

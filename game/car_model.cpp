@@ -7,12 +7,12 @@
 #include "game/car_look.h"
 #include "game/car_steering.h"
 #include "game/low_poly_meshes.h"
-#include "platform/gfx/primitive_meshes.h"
-#include "platform/material.h"
-#include "platform/mesh_filter.h"
-#include "platform/mesh_renderer.h"
-#include "platform/quaternion.h"
-#include "platform/scene.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/primitive_meshes.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 

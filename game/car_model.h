@@ -5,10 +5,10 @@
 // car itself, so it lies on the road's surface whatever the look shows.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
+#include "platform/base/handle.h"
+#include "platform/math/color.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
 
 namespace platform {
 class Scene;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "game/screen_size.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/quaternion.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 #include "track/artifact_data_access.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 // short ramp so a tap makes a small correction.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "game/changebody.h"
 
-#include "platform/mesh_filter.h"
+#include "platform/scene/mesh_filter.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // (the car's body takes the look of a body kept in the scene).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/mesh.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 #include "game/ima_dumb_car.h"
 #include "game/quality.h"
 #include "game/text_formats.h"
-#include "platform/gfx/ui_draw.h"
-#include "platform/input.h"
-#include "platform/time.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/ui/ui_draw.h"
 
 namespace game {
 namespace {

@@ -12,10 +12,10 @@
 #include "game/crash_menu.h"
 #include "game/highscresteer.h"
 #include "game/run_record.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_element.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

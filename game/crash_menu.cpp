@@ -1,8 +1,8 @@
 #include "game/crash_menu.h"
 
 #include "game/game_settings.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // time running; Menu goes back to the menu (which starts time again on play).
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 // sky and fog, the sun, the post lamps, the car's lights).
 #pragma once
 
-#include "platform/color.h"
-#include "platform/vector3.h"
+#include "platform/math/color.h"
+#include "platform/math/vector3.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 
 #include "game/pausee.h"
 #include "game/sound_effects.h"
-#include "platform/gfx/audio_mixer.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 namespace {

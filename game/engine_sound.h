@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "game/ima_dumb_car.h"
-#include "platform/component.h"
-#include "platform/gfx/audio_voice.h"
+#include "platform/audio/audio_voice.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

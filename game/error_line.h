@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "game/game_settings.h"
 #include "game/ima_dumb_car.h"
-#include "platform/settings_store.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/base/log.h"
+#include "platform/services/settings_store.h"
 
 #ifndef SEAMROAD_SUPPORT_URL
 #define SEAMROAD_SUPPORT_URL "https://example.org/seamroad/support"

@@ -4,7 +4,7 @@
 
 #include "game/game_settings.h"
 #include "game/text_formats.h"
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

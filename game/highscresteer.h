@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

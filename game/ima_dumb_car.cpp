@@ -3,8 +3,8 @@
 #include "game/day_cycle.h"
 #include "game/text_formats.h"
 #include "game/trigger_driver.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 // 0.0, the crash screen appears, time stops and the music stops.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/audio_source.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/vector2.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector2.h"
+#include "platform/scene/mesh.h"
 
 namespace game {
 

@@ -5,14 +5,14 @@
 
 #include "game/error_line.h"
 #include "game/game_settings.h"
-#include "platform/application.h"
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/gfx/ui_element.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
-#include "platform/time.h"
+#include "platform/base/application.h"
+#include "platform/base/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/services/browser.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/ui_element.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/ui_slider.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/routine.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/gfx/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace game {
 

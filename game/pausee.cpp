@@ -2,9 +2,9 @@
 
 #include "game/game_settings.h"
 #include "game/ima_dumb_car.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/time.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

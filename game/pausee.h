@@ -3,9 +3,9 @@
 // except on the crash screen.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/gfx/audio_source.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/game_settings.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/base/log.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

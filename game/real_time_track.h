@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace Pavix {
 class TrackPiece;

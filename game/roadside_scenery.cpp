@@ -14,11 +14,11 @@
 
 #include "game/day_cycle.h"
 #include "game/quality.h"
-#include "platform/game_object.h"
-#include "platform/mesh_filter.h"
-#include "platform/quaternion.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 #include "track/track_piece_editor.h"
 
 namespace game {

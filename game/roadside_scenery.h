@@ -22,12 +22,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/gfx/instanced_mesh_renderer.h"
-#include "platform/handle.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector3.h"
+#include "platform/render/instanced_mesh_renderer.h"
+#include "platform/scene/component.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh.h"
 
 namespace platform {
 class Scene;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/game_settings.h"
-#include "platform/settings_store.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/ima_dumb_car.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

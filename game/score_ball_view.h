@@ -7,8 +7,8 @@
 // run. Only the picture follows the car; the score ball's body is not touched.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

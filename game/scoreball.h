@@ -3,8 +3,8 @@
 // from its body's settings in the scene.
 #pragma once
 
-#include "platform/component.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

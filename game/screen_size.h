@@ -1,7 +1,7 @@
 // The size of the screen the game draws on, for components that lay out by it.
 #pragma once
 
-#include "platform/vector2.h"
+#include "platform/math/vector2.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/self_destruction.h"
 
 #include "framework/errors.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "track/artifact_data_access.h"
 #include "track/px_artifact.h"
 

@@ -2,7 +2,7 @@
 // the piece (which destroys its scene object) when it runs out.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/game_settings.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
+#include "platform/scene/engine.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 

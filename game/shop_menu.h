@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/math/color.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

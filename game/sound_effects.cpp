@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/sound_settings.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/gfx/audio_mixer.h"
-#include "platform/gfx/ui_button.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_button.h"
 
 namespace game {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/gfx/audio_clip.h"
-#include "platform/gfx/audio_source.h"
-#include "platform/gfx/audio_voice.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_voice.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

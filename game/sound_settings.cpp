@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/game_settings.h"
-#include "platform/gfx/audio_mixer.h"
-#include "platform/settings_store.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/services/settings_store.h"
 
 namespace game {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/quality.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

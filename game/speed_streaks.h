@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/camera_control.h"
-#include "platform/component.h"
-#include "platform/gfx/ui_panel.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_panel.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

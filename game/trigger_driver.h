@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/component.h"
+#include "platform/scene/collider.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -13,11 +13,11 @@
 #include "noise/module_kinds.h"
 #include "noise/point.h"
 #include "noise/px_points.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/material.h"
-#include "platform/mesh_filter.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/scene/time.h"
 
 namespace game {
 

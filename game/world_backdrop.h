@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/base/handle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

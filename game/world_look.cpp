@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/roadside_scenery.h"
-#include "platform/game_object.h"
-#include "platform/gfx/camera.h"
-#include "platform/quaternion.h"
-#include "platform/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

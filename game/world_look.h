@@ -5,13 +5,13 @@
 #pragma once
 
 #include "game/day_cycle.h"
-#include "platform/component.h"
-#include "platform/gfx/environment.h"
-#include "platform/gfx/light.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/transform.h"
+#include "platform/base/handle.h"
+#include "platform/render/environment.h"
+#include "platform/render/light.h"
+#include "platform/scene/component.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -17,9 +17,9 @@
 
 #include "mesh/px_asset.h"
 #include "mesh/px_mesh.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/mesh.h"
 
 namespace Pavix {
 

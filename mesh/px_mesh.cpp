@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/errors.h"
-#include "platform/mesh_filter.h"
+#include "platform/scene/mesh_filter.h"
 
 namespace Pavix {
 

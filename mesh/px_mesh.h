@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "mesh/px_asset.h"
-#include "platform/handle.h"
-#include "platform/mesh.h"
-#include "platform/vector2.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/mesh.h"
 
 namespace platform {
 class MeshFilter;

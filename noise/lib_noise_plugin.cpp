@@ -13,8 +13,8 @@
 #include "framework/vp_manager.h"
 #include "noise/module_kinds.h"
 #include "noise/px_points.h"
-#include "platform/alias_text.h"
-#include "platform/dynamic_library.h"
+#include "platform/base/alias_text.h"
+#include "platform/base/dynamic_library.h"
 
 namespace Ovra {
 

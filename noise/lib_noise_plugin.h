@@ -4,7 +4,7 @@
 // module records and their links and then asked for the noise value at points.
 // The entries here pass their arguments to the plug-in's entry of the same name
 // and return its answer; the library is opened, and each entry looked up, at the
-// entry's first call (platform/dynamic_library.h says where it is looked for).
+// entry's first call (platform/base/dynamic_library.h says where it is looked for).
 // GeneratePointsHeight is the one operation the rest of the system evaluates
 // noise with.
 //

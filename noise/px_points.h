@@ -9,7 +9,7 @@
 
 #include "framework/vp_helper.h"
 #include "noise/point.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
 
 namespace Pavix {
 

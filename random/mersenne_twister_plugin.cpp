@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "platform/alias_text.h"
-#include "platform/dynamic_library.h"
+#include "platform/base/alias_text.h"
+#include "platform/base/dynamic_library.h"
 
 namespace PRNG {
 namespace {

@@ -4,7 +4,7 @@
 // alias chosen by the caller. Every operation here passes its arguments to the
 // plug-in's entry of the same name and returns its result; the library is
 // opened, and each entry looked up, at the entry's first call (see
-// platform/dynamic_library.h for where the library is looked for).
+// platform/base/dynamic_library.h for where the library is looked for).
 //
 // Failures: a library or entry that cannot be found raises platform::LoadError;
 // an alias holding a NUL character (which the plug-in would read cut short)

@@ -1,6 +1,6 @@
 #include "random/prn_generator.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "random/mersenne_twister_plugin.h"
 
 namespace Pavix {

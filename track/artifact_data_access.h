@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "track/px_artifact.h"
 
 namespace Pavix {

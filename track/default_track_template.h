@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 
 namespace Pavix {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace Pavix {
 

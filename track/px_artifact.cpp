@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "framework/errors.h"
-#include "platform/log.h"
-#include "platform/transform.h"
+#include "platform/base/log.h"
+#include "platform/scene/transform.h"
 #include "track/artifact_data_access.h"
 
 namespace Pavix {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "framework/vp_concrete.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 
 namespace Pavix {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "mesh/px_block.h"
-#include "platform/transform.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/transform.h"
 
 namespace Pavix {
 

@@ -10,7 +10,7 @@
 #include "noise/curvature.h"
 #include "noise/inclination.h"
 #include "noise/tilt.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "track/artifact_data_access.h"
 #include "track/default_track_template.h"
 #include "track/pavix_controller.h"

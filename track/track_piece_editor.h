@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/vector2.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
 #include "track/artifact_data_access.h"
 
 namespace Pavix {

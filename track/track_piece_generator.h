@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/vp_generator.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
 
 namespace Pavix {
 

@@ -8,10 +8,10 @@
 
 #include "apps/seamroad/game_run.h"
 #include "apps/seamroad/seamroad_options.h"
-#include "platform/application.h"
-#include "platform/atomic_file.h"
-#include "platform/library_path.h"
-#include "platform/log.h"
+#include "platform/base/application.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/library_path.h"
+#include "platform/base/log.h"
 
 int main(int argc, char** argv) {
     if (!platform::RestartWithSafeLibraryPath(argv))

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/input_script.h"
+#include "platform/app/input_script.h"
 
 namespace seamroad_app {
 

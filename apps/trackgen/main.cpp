@@ -9,9 +9,9 @@
 #include "apps/trackgen/road_sampler.h"
 #include "apps/trackgen/road_writers.h"
 #include "apps/trackgen/trackgen_options.h"
-#include "platform/atomic_file.h"
-#include "platform/library_path.h"
-#include "platform/log.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/library_path.h"
+#include "platform/base/log.h"
 
 int main(int argc, char** argv) {
     if (!platform::RestartWithSafeLibraryPath(argv))

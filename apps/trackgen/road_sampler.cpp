@@ -4,9 +4,9 @@
 
 #include "framework/parameters/float.h"
 #include "framework/vp_object.h"
-#include "platform/engine.h"
-#include "platform/mesh.h"
-#include "platform/mesh_filter.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_filter.h"
 #include "track/default_track_template.h"
 #include "track/road_digest.h"
 #include "track/track_piece.h"

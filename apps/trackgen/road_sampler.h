@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "apps/trackgen/trackgen_options.h"
-#include "platform/quaternion.h"
-#include "platform/vector2.h"
-#include "platform/vector3.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 namespace trackgen {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace trackgen {
 

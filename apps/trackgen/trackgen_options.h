@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/vector2.h"
-#include "platform/vector3.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 namespace trackgen {
 

@@ -3,10 +3,10 @@
 #include "framework/vp_concrete.h"
 #include "framework/vp_manager.h"
 #include "framework/vp_object.h"
-#include "platform/gfx/immediate_gui.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/scene/input.h"
+#include "platform/scene/time.h"
+#include "platform/ui/immediate_gui.h"
 
 namespace vexaPLY {
 

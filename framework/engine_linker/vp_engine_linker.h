@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/vector2.h"
+#include "platform/math/vector2.h"
+#include "platform/scene/component.h"
 
 namespace vexaPLY {
 

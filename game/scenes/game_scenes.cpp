@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/game_settings.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 
 namespace game::scenes {
 

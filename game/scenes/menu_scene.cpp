@@ -11,8 +11,8 @@
 #include "game/scenes/settings_panel.h"
 #include "game/scenes/ui_layout.h"
 #include "game/sound_effects.h"
-#include "platform/gfx/camera.h"
-#include "platform/gfx/frame_pacer.h"
+#include "platform/render/camera.h"
+#include "platform/render/frame_pacer.h"
 
 namespace game::scenes {
 

@@ -4,7 +4,7 @@
 
 #include "game/menuscript.h"
 #include "game/scenes/ui_layout.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace game::scenes {
 

@@ -4,7 +4,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/shop_menu.h"
-#include "platform/gfx/frame_pacer.h"
+#include "platform/render/frame_pacer.h"
 
 namespace game::scenes {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/gfx/camera.h"
-#include "platform/gfx/light.h"
-#include "platform/quaternion.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 
 namespace game::scenes {
 

@@ -1,5 +1,5 @@
 // Helpers the scene builders lay their screens out with: UI objects under a
-// parent object, each carrying one anchored element (see platform/gfx/ui_rect.h
+// parent object, each carrying one anchored element (see platform/ui/ui_rect.h
 // for the anchors and reference pixels), placed once for landscape and, where
 // it differs, once for portrait.
 //
@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_panel.h"
-#include "platform/gfx/ui_rect.h"
-#include "platform/gfx/ui_slider.h"
-#include "platform/gfx/ui_text.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_panel.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
 
 namespace game::scenes {
 

@@ -2,8 +2,8 @@
 // placed by its transform.
 #pragma once
 
-#include "platform/collider.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/collider.h"
 
 namespace platform {
 

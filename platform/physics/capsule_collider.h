@@ -4,8 +4,8 @@
 // across the axis, the height by the component along it.
 #pragma once
 
-#include "platform/collider.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/collider.h"
 
 namespace platform {
 

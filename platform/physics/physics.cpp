@@ -1,10 +1,10 @@
 #include "platform/physics/physics.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scene.h"
+#include "platform/scene/collider.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame_hooks.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/frame_hooks.h"
 
 namespace platform {
 

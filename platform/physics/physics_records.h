@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector3.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/transform.h"
-#include "platform/vector3.h"
+#include "platform/scene/collider.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 

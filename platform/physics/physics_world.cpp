@@ -19,17 +19,17 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mesh.h"
-#include "platform/mesh_collider.h"
+#include "platform/base/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_records.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/transform.h"
+#include "platform/scene/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_collider.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 

@@ -53,8 +53,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/vector3.h"
+#include "platform/base/handle.h"
+#include "platform/math/vector3.h"
 
 class btBroadphaseInterface;
 class btManifoldPoint;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace platform {
 namespace {

@@ -17,8 +17,8 @@
 // positive and finite keeps the body out of the simulation (logged once, naming the object).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

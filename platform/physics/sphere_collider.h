@@ -2,8 +2,8 @@
 // the largest component of the object's world scale.
 #pragma once
 
-#include "platform/collider.h"
-#include "platform/vector3.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/collider.h"
 
 namespace platform {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_records.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/game_object.h"
 
 namespace platform {
 

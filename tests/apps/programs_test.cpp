@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 #include "tests/apps/program_run.h"
 #include "tests/support/temp_dir.h"
 

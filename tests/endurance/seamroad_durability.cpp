@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/base/log.h"
+#include "platform/services/settings_store.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "framework/vp_concrete.h"
 #include "framework/vp_parameter.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "test_nodes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "framework/vp_manager.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "test_nodes.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "framework/vp_concrete.h"
 #include "framework/vp_manager.h"
 #include "framework/vp_object.h"
-#include "platform/log.h"
-#include "platform/scripted_input.h"
+#include "platform/base/log.h"
+#include "platform/input/scripted_input.h"
 #include "tests/game/game_test_support.h"
 
 namespace game_test_nodes {

@@ -14,11 +14,11 @@
 #include "game/menuscript.h"
 #include "game/real_time_track.h"
 #include "game/scenes/game_scenes.h"
-#include "platform/ad_service.h"
-#include "platform/gfx/audio_source.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
+#include "platform/services/ad_service.h"
+#include "platform/ui/ui_button.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

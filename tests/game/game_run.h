@@ -7,9 +7,9 @@
 #include "game/ima_dumb_car.h"
 #include "game/real_time_track.h"
 #include "game/scenes/game_scenes.h"
-#include "platform/ad_service.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
+#include "platform/services/ad_service.h"
 #include "tests/game/game_test_support.h"
 
 namespace game_test {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/game_settings.h"
-#include "platform/engine.h"
 #include "platform/physics/physics.h"
-#include "platform/settings_store.h"
+#include "platform/scene/engine.h"
+#include "platform/services/settings_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace game_test {

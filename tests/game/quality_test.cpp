@@ -10,10 +10,10 @@
 #include "game/car_look.h"
 #include "game/roadside_scenery.h"
 #include "game/scenes/game_scenes.h"
-#include "platform/ad_service.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mesh_filter.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/services/ad_service.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

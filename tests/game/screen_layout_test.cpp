@@ -14,15 +14,15 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/trigger_driver.h"
-#include "platform/gfx/presentation.h"
-#include "platform/gfx/ui_button.h"
-#include "platform/gfx/ui_element.h"
-#include "platform/gfx/ui_panel.h"
-#include "platform/gfx/ui_slider.h"
-#include "platform/gfx/ui_text.h"
-#include "platform/scene.h"
+#include "platform/app/presentation.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_panel.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
 #include "tests/game/game_test_support.h"
-#include "tests/gfx/gfx_test_support.h"
+#include "tests/platform/render/gfx_test_support.h"
 
 namespace {
 

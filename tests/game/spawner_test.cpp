@@ -5,8 +5,8 @@
 
 #include "game/real_time_track.h"
 #include "game/self_destruction.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
 #include "tests/game/game_test_support.h"
 #include "track/artifact_data_access.h"
 #include "track/default_track_template.h"

@@ -9,17 +9,17 @@
 
 #include "game/day_cycle.h"
 #include "game/world_backdrop.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/gfx/camera.h"
-#include "platform/gfx/presentation.h"
-#include "platform/gfx/screenshot.h"
-#include "platform/material.h"
-#include "platform/mesh_filter.h"
-#include "platform/mesh_renderer.h"
-#include "platform/quaternion.h"
-#include "platform/transform.h"
-#include "tests/gfx/gfx_test_support.h"
+#include "platform/app/presentation.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/camera.h"
+#include "platform/render/screenshot.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/material.h"
+#include "platform/scene/mesh_filter.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/transform.h"
+#include "tests/platform/render/gfx_test_support.h"
 
 namespace game {
 namespace {

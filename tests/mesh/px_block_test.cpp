@@ -16,10 +16,10 @@
 #include "mesh/block_generator.h"
 #include "mesh/px_mesh.h"
 #include "mesh/standard_block.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/mesh.h"
-#include "platform/mesh_filter.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_filter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/vp_object.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "random/mersenne_twister_plugin.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/parameters/procedural_ulong.h"
 #include "framework/parameters/seed.h"
 #include "framework/vp_object.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "random/draw_conversion.h"
 #include "random/mersenne_twister_plugin.h"
 #include "random/procedural_float_generator.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
 #include "track/default_track_template.h"
 #include "track/track_piece.h"
 #include "track/track_piece_editor.h"

@@ -12,7 +12,7 @@
 #include "framework/vp_object.h"
 #include "mesh/standard_block.h"
 #include "noise/curvature.h"
-#include "platform/mesh_filter.h"
+#include "platform/scene/mesh_filter.h"
 #include "track/artifact_data_access.h"
 #include "track/road_digest.h"
 #include "track_fixture.h"

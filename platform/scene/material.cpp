@@ -1,0 +1,18 @@
+#include "platform/scene/material.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+Material::Material(const Shader& shader) : shader_(&shader) {}
+
+Material Material::FromShaderName(std::string_view shader_name) {
+    const Shader* shader = Shader::Find(shader_name);
+    if (shader == nullptr) {
+        throw std::invalid_argument("no shader named '" + std::string(shader_name) + "'");
+    }
+    return Material(*shader);
+}
+
+}  // namespace platform

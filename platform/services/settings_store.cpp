@@ -1,0 +1,897 @@
+// Sections:
+//   [folders]   XDG resolution, creating folders with mode 0700
+//   [files]     reading and checking a settings file, moving a damaged one aside,
+//               atomic writes, merging with another game's write, the folder lock
+//   [store]     SettingsStore
+#include "platform/services/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/base/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+// [folders] ------------------------------------------------------------------
+
+bool IsUsableBase(const char* value) {
+    return value != nullptr && value[0] == '/';
+}
+
+std::optional<std::string> AccountHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || !IsUsableBase(found->pw_dir)) {
+        return std::nullopt;
+    }
+    return std::string(found->pw_dir);
+}
+
+// Creates every missing folder of `folder` with mode 0700, as the XDG rules ask
+// for data folders; folders that exist keep their mode. Empty text on success.
+std::string CreateFolders(const fs::path& folder) {
+    fs::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (mkdir(partial.c_str(), 0700) == 0) {
+            continue;
+        }
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        if (error == EEXIST) {
+            return "cannot create the folder " + partial.string() +
+                   ": a file of that name is in the way";
+        }
+        return "cannot create the folder " + partial.string() + ": " + ErrnoText(error);
+    }
+    return {};
+}
+
+// [files] --------------------------------------------------------------------
+
+using Values = std::map<std::string, int, std::less<>>;
+using OtherEntries = std::map<std::string, Json, std::less<>>;
+
+// Our own files are a few hundred bytes and one level deep; these bounds keep a
+// hostile or broken file from taking the start's time and memory.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
+constexpr int MAX_DEPTH = 64;
+
+struct ReadResult {
+    enum Status { MISSING, GOOD, DAMAGED, UNREADABLE } status = MISSING;
+    std::string text;     // the file's bytes (GOOD)
+    std::string problem;  // what was wrong (DAMAGED, UNREADABLE)
+    int error = 0;        // the errno behind it (UNREADABLE)
+    Values values;        // the usable entries (GOOD)
+    OtherEntries others;  // entries that are not 32-bit integers, kept as they are (GOOD)
+    std::vector<std::string> notes;  // what was skipped or chosen while reading (GOOD)
+};
+
+std::string JsonKindName(const Json& value) {
+    if (value.is_number_float()) {
+        return "the fraction " + value.dump();
+    }
+    return std::string("a ") + value.type_name();
+}
+
+// Empty text when `value` is a 32-bit integer, else what it is instead.
+std::string IntegerProblem(const Json& value) {
+    if (!value.is_number_integer()) {
+        return JsonKindName(value) + ", not an integer";
+    }
+    const bool in_range = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                     : value.get<std::int64_t>() >= INT_MIN &&
+                                                           value.get<std::int64_t>() <= INT_MAX;
+    return in_range ? std::string() : value.dump() + ", outside the 32-bit integer range";
+}
+
+std::string FileKindName(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "a special file";
+}
+
+struct TooDeep {};
+
+// Parses `text` into `result`: GOOD, or DAMAGED with the problem.
+void ParseSettings(const std::string& text, ReadResult& result) {
+    // nlohmann keeps only the last of duplicate keys, so every entry of the top
+    // object is taken out as it is parsed; the document itself stays empty.
+    std::vector<std::pair<std::string, Json>> entries;
+    std::string key;
+    bool top_is_object = false;
+    const auto take_entries = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= MAX_DEPTH) {
+            throw TooDeep{};
+        }
+        if (depth == 0 && event == Event::object_start) {
+            top_is_object = true;
+        }
+        if (depth != 1 || !top_is_object) {
+            return true;
+        }
+        if (event == Event::key) {
+            key = parsed.get<std::string>();
+            return true;
+        }
+        if (event == Event::value || event == Event::object_end || event == Event::array_end) {
+            entries.emplace_back(key, std::move(parsed));
+            return false;
+        }
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(text, take_entries);
+    } catch (const TooDeep&) {
+        result.problem = "it is nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        return;
+    } catch (const Json::exception& error) {
+        result.problem = std::string("it is not valid JSON (") + error.what() + ")";
+        return;
+    }
+    if (!top_is_object) {
+        result.problem = "it holds " + JsonKindName(document) + ", not an object of integers";
+        return;
+    }
+
+    std::map<std::string, std::vector<Json*>, std::less<>> by_key;
+    for (auto& [name, value] : entries) {
+        by_key[name].push_back(&value);
+    }
+    for (const auto& [name, occurrences] : by_key) {
+        std::optional<int> largest;
+        for (const Json* value : occurrences) {
+            if (IntegerProblem(*value).empty()) {
+                largest = std::max(largest.value_or(INT_MIN), value->get<int>());
+            }
+        }
+        if (occurrences.size() > 1) {
+            result.notes.push_back(
+                "the key \"" + name + "\" appears " + std::to_string(occurrences.size()) +
+                " times; " +
+                (largest ? "the largest integer of them, " + std::to_string(*largest) + ", is used"
+                         : std::string("none of them is an integer, the last is kept as it is")));
+        }
+        if (largest) {
+            result.values.emplace(name, *largest);
+            continue;
+        }
+        const Json& last = *occurrences.back();
+        if (occurrences.size() == 1) {
+            result.notes.push_back("the value of \"" + name + "\" is " + IntegerProblem(last) +
+                                   "; it is not used and stays in the file as it is");
+        }
+        result.others.emplace(name, last);
+    }
+    result.status = ReadResult::GOOD;
+    result.text = text;
+}
+
+ReadResult ReadOpenFile(int fd) {
+    ReadResult result;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        result.status = ReadResult::UNREADABLE;
+        result.error = errno;
+        result.problem = "it cannot be examined: " + ErrnoText(errno);
+        return result;
+    }
+    result.status = ReadResult::DAMAGED;
+    if (!S_ISREG(info.st_mode)) {
+        result.problem = "it is not a regular file (it is " + FileKindName(info.st_mode) + ")";
+        return result;
+    }
+    const std::string too_large = "it is larger than 1 MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES) {
+        result.problem = too_large + " (" + std::to_string(info.st_size) + " bytes)";
+        return result;
+    }
+    std::string text;
+    char chunk[4096];
+    while (text.size() <= MAX_FILE_BYTES) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.status = ReadResult::UNREADABLE;
+            result.error = errno;
+            result.problem = "it cannot be read: " + ErrnoText(errno);
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (text.size() > MAX_FILE_BYTES) {
+        result.problem = too_large;
+        return result;
+    }
+    ParseSettings(text, result);
+    return result;
+}
+
+ReadResult ReadSettingsFile(const fs::path& path) {
+    ReadResult result;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the file type is
+    // checked right after.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        // ENOTDIR: a file stands where a folder of the path should be, so there
+        // is no settings file; the write reports what is in the way.
+        if (error == ENOENT || error == ENOTDIR) {
+            return result;
+        }
+        if (error == ENXIO) {
+            result.status = ReadResult::DAMAGED;
+            result.problem = "it is not a regular file (it is a socket or a device)";
+            return result;
+        }
+        result.status = ReadResult::UNREADABLE;
+        result.error = error;
+        result.problem = "it cannot be opened: " + ErrnoText(error);
+        return result;
+    }
+    try {
+        result = ReadOpenFile(fd);
+    } catch (const std::bad_alloc&) {
+        // Not the file's fault: leave it alone.
+        result = ReadResult{};
+        result.status = ReadResult::UNREADABLE;
+        result.error = ENOMEM;
+        result.problem = "there is not enough memory to read it";
+    }
+    close(fd);
+    return result;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Renames `path` to "<path>.damaged-<stamp>[-n]" without replacing any file.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& problem) {
+    const std::string base = path.string() + ".damaged-" + UtcStamp();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return fs::path(target);
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno == EINVAL || errno == ENOSYS) {
+            // The file system cannot rename without replacing: check first instead.
+            struct stat info {};
+            if (lstat(target.c_str(), &info) == 0) {
+                continue;
+            }
+            if (rename(path.c_str(), target.c_str()) == 0) {
+                return fs::path(target);
+            }
+        }
+        problem = ErrnoText(errno);
+        return std::nullopt;
+    }
+    problem = "too many damaged copies are already there";
+    return std::nullopt;
+}
+
+std::string TemporaryName(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    return target.string() + ".tmp-" + std::to_string(getpid()) + "-" +
+           std::to_string(counter.fetch_add(1));
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& file_name) {
+    return name.starts_with(file_name) && name.find(".tmp-", file_name.size()) != std::string::npos;
+}
+
+// A failed step of a write. `kind` names the step, the file and the errno but not
+// the temporary file, so that a retry failing the same way is told apart from a
+// new failure.
+struct Failure {
+    std::string kind;
+    std::string text;
+    bool Failed() const { return !text.empty(); }
+};
+
+Failure StepFailed(const std::string& step, const fs::path& file, int error, std::string text) {
+    return {step + " " + file.string() + ": " + std::to_string(error), std::move(text)};
+}
+
+// Writes `text` to a new temporary file beside `target`, fsyncs it and renames it
+// over `target`. The folder is not fsynced here.
+Failure WriteAndReplace(const fs::path& target, const std::string& text) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+        temporary = TemporaryName(target);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            return StepFailed("create", target, errno,
+                              "cannot create " + temporary + ": " + ErrnoText(errno));
+        }
+    }
+    if (fd < 0) {
+        return StepFailed("create", target, EEXIST,
+                          "cannot create a temporary file beside " + target.string());
+    }
+    Failure failure;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t done = write(fd, text.data() + written, text.size() - written);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done < 0) {
+            failure = StepFailed("write", target, errno,
+                                 "cannot write " + temporary + ": " + ErrnoText(errno));
+            break;
+        }
+        written += static_cast<std::size_t>(done);
+    }
+    if (!failure.Failed() && fsync(fd) != 0) {
+        failure =
+            StepFailed("sync", target, errno, "cannot sync " + temporary + ": " + ErrnoText(errno));
+    }
+    if (close(fd) != 0 && !failure.Failed()) {
+        failure = StepFailed("close", target, errno,
+                             "cannot close " + temporary + ": " + ErrnoText(errno));
+    }
+    if (!failure.Failed() && rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = StepFailed(
+            "rename", target, errno,
+            "cannot rename " + temporary + " to " + target.string() + ": " + ErrnoText(errno));
+    }
+    if (failure.Failed()) {
+        unlink(temporary.c_str());
+    }
+    return failure;
+}
+
+Failure SyncFolder(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return StepFailed("open folder", folder, errno,
+                          "cannot open the folder " + folder.string() + ": " + ErrnoText(errno));
+    }
+    Failure failure;
+    // Some file systems cannot sync a folder (EINVAL); the renames still stand.
+    if (fsync(fd) != 0 && errno != EINVAL) {
+        failure = StepFailed("sync folder", folder, errno,
+                             "cannot sync the folder " + folder.string() + ": " + ErrnoText(errno));
+    }
+    close(fd);
+    return failure;
+}
+
+std::string Serialise(const Values& values, const OtherEntries& others) {
+    Json document = Json::object();
+    for (const auto& [key, value] : others) {
+        document[key] = value;
+    }
+    for (const auto& [key, value] : values) {
+        document[key] = value;
+    }
+    return document.dump(2) + "\n";
+}
+
+// The value each key takes when this store writes `mine` over a file that holds
+// `disk`, and held `base` when this store last read or wrote it.
+Values Merge(const Values& base, const Values& disk, const Values& mine,
+             const std::vector<std::string>& highest_wins_keys) {
+    const auto find = [](const Values& values, const std::string& key) -> std::optional<int> {
+        const auto found = values.find(key);
+        return found == values.end() ? std::nullopt : std::optional<int>(found->second);
+    };
+    std::set<std::string> keys;
+    for (const Values* values : {&base, &disk, &mine}) {
+        for (const auto& entry : *values) {
+            keys.insert(entry.first);
+        }
+    }
+    Values merged;
+    for (const std::string& key : keys) {
+        const auto was = find(base, key);
+        const auto theirs = find(disk, key);
+        const auto ours = find(mine, key);
+        std::optional<int> result = ours;
+        if (theirs != was && ours == was) {
+            result = theirs;
+        } else if (theirs != was && std::find(highest_wins_keys.begin(), highest_wins_keys.end(),
+                                              key) != highest_wins_keys.end()) {
+            result = std::max(theirs.value_or(INT_MIN), ours.value_or(INT_MIN));
+        }
+        if (result) {
+            merged.emplace(key, *result);
+        }
+    }
+    return merged;
+}
+
+// Holds an flock on a lock file for as long as it lives.
+class FolderLock {
+public:
+    enum Wait { WAIT, DO_NOT_WAIT };
+
+    FolderLock(const fs::path& path, Wait wait) {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd_ < 0) {
+            error_ = errno;
+            failure_ = "cannot open the lock file " + path.string() + ": " + ErrnoText(errno);
+            return;
+        }
+        while (flock(fd_, wait == WAIT ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EINTR) {
+                error_ = errno;
+                failure_ = "cannot lock " + path.string() + ": " + ErrnoText(errno);
+                return;
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    /// Empty when the lock is held.
+    const std::string& Failure() const { return failure_; }
+    int Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    std::string failure_;
+};
+
+}  // namespace
+
+// [folders] ------------------------------------------------------------------
+
+std::optional<fs::path> ResolveSettingsFolder(const char* xdg_data_home, const char* home) {
+    if (IsUsableBase(xdg_data_home)) {
+        return fs::path(xdg_data_home) / "seamroad";
+    }
+    if (IsUsableBase(home)) {
+        return fs::path(home) / ".local" / "share" / "seamroad";
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> DefaultSettingsFolder() {
+    const char* home = std::getenv("HOME");
+    std::optional<std::string> account_home;
+    if (!IsUsableBase(home)) {
+        account_home = AccountHome();
+        home = account_home ? account_home->c_str() : nullptr;
+    }
+    return ResolveSettingsFolder(std::getenv("XDG_DATA_HOME"), home);
+}
+
+// [store] --------------------------------------------------------------------
+
+SettingsStore::SettingsStore(fs::path folder, Options options)
+    : folder_(std::move(folder)), options_(std::move(options)) {
+    if (!options_.clock) {
+        options_.clock = [] { return std::chrono::steady_clock::now(); };
+    }
+    if (!folder_.empty()) {
+        file_ = folder_ / options_.file_name;
+        backup_ = folder_ / (options_.file_name + ".bak");
+        lock_file_ = folder_ / (options_.file_name + ".lock");
+        Load();
+        writer_ = std::thread([this] { RunWriter(); });
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    try {
+        Flush();
+    } catch (const std::exception& error) {
+        LogWarning(std::string("stored settings: the last write failed: ") + error.what());
+    }
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_writer_.notify_one();
+        writer_.join();
+    }
+}
+
+namespace {
+
+// Warns about a damaged `path` and moves it aside; answers whether it is gone.
+bool SetDamagedFileAside(const fs::path& path, const std::string& what_was_wrong) {
+    std::string problem;
+    const auto moved = MoveAside(path, problem);
+    std::string line = "stored settings: " + path.string() + " is damaged: " + what_was_wrong;
+    if (moved) {
+        line += "; moved it aside to " + moved->string();
+    } else {
+        line += "; it could not be moved aside (" + problem + ")";
+    }
+    LogWarning(PrintableLine(line));
+    return moved.has_value();
+}
+
+void LogNotes(const fs::path& path, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) {
+        LogWarning(PrintableLine("stored settings: in " + path.string() + " " + note));
+    }
+}
+
+}  // namespace
+
+void SettingsStore::Load() {
+    // Temporary files are writes that never completed; the file they were meant
+    // to replace is still whole. Another game writing now holds the lock, and its
+    // temporary file is not a leftover: then the leftovers wait for a later start.
+    const FolderLock cleanup_lock(lock_file_, FolderLock::DO_NOT_WAIT);
+    std::error_code error;
+    for (fs::directory_iterator it(folder_, error), end;
+         !error && cleanup_lock.Error() != EWOULDBLOCK && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryName(name, options_.file_name)) {
+            fs::remove(it->path(), error);
+            LogInfo("stored settings: removed the unfinished write " +
+                    PrintableLine(it->path().string()));
+        }
+    }
+
+    ReadResult main = ReadSettingsFile(file_);
+    if (main.status == ReadResult::GOOD) {
+        values_ = std::move(main.values);
+        base_values_ = values_;
+        LogNotes(file_, main.notes);
+        return;
+    }
+    if (main.status == ReadResult::DAMAGED) {
+        SetDamagedFileAside(file_, main.problem);
+    }
+    ReadResult kept = ReadSettingsFile(backup_);
+    if (kept.status == ReadResult::DAMAGED) {
+        SetDamagedFileAside(backup_, kept.problem);
+    }
+    if (kept.status == ReadResult::GOOD) {
+        values_ = std::move(kept.values);
+    }
+    if (main.status == ReadResult::UNREADABLE) {
+        // The file may hold the only copy of the best: it is neither moved nor
+        // replaced, and each write first reads it again. Until it can be read, the
+        // store starts from what it knows, and treats those values as what the
+        // file held.
+        base_values_ = values_;
+        reported_failures_.insert(StepFailed("read", file_, main.error, main.problem).kind);
+        LogWarning(
+            PrintableLine("stored settings: cannot read " + file_.string() + ": " + main.problem +
+                          "; it is left as it is and the settings live in memory, starting from " +
+                          (kept.status == ReadResult::GOOD ? "the kept copy " + backup_.string()
+                                                           : std::string("the defaults")) +
+                          ", until it can be read"));
+        return;
+    }
+    if (kept.status == ReadResult::GOOD) {
+        LogNotes(backup_, kept.notes);
+        LogWarning(PrintableLine("stored settings: using the kept copy " + backup_.string() +
+                                 (main.status == ReadResult::MISSING
+                                      ? " since " + file_.string() + " is missing"
+                                      : std::string())));
+        return;
+    }
+    if (kept.status == ReadResult::UNREADABLE) {
+        LogWarning(PrintableLine("stored settings: cannot read the kept copy " + backup_.string() +
+                                 ": " + kept.problem + "; it is left as it is"));
+    }
+    if (main.status == ReadResult::DAMAGED || kept.status != ReadResult::MISSING) {
+        LogWarning(PrintableLine("stored settings: no good copy of " + file_.string() +
+                                 " is left; starting from the defaults"));
+    }
+}
+
+int SettingsStore::GetInt(std::string_view key, int default_value) const {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    return found == values_.end() ? default_value : found->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found != values_.end()) {
+        if (found->second != value) {
+            found->second = value;
+            MarkChanged();
+        }
+        return;
+    }
+    try {
+        // Only a key the JSON file can hold is taken; the dump checks its UTF-8.
+        static_cast<void>(Json(std::string(key)).dump());
+    } catch (const Json::exception&) {
+        throw std::invalid_argument("stored settings: the key \"" + PrintableLine(key) +
+                                    "\" is not valid UTF-8");
+    }
+    values_.emplace(std::string(key), value);
+    MarkChanged();
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return values_.find(key) != values_.end();
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return false;
+    }
+    values_.erase(found);
+    MarkChanged();
+    return true;
+}
+
+void SettingsStore::MarkChanged() {
+    if (generation_ == saved_generation_) {
+        next_write_due_ = options_.clock() + options_.write_interval;
+    }
+    ++generation_;
+}
+
+void SettingsStore::Tick() {
+    std::lock_guard lock(mutex_);
+    if (folder_.empty() || generation_ == saved_generation_) {
+        return;
+    }
+    const auto now = options_.clock();
+    if (now < next_write_due_) {
+        return;
+    }
+    // Also the time of the retry, should this write fail.
+    next_write_due_ = now + options_.write_interval;
+    write_requested_ = true;
+    wake_writer_.notify_one();
+}
+
+bool SettingsStore::Flush() {
+    std::unique_lock lock(mutex_);
+    if (generation_ == saved_generation_) {
+        return true;
+    }
+    if (folder_.empty()) {
+        return false;
+    }
+    const std::uint64_t wanted = generation_;
+    // The next attempt to begin takes its values after this point.
+    const std::uint64_t attempt = attempts_begun_ + 1;
+    write_requested_ = true;
+    wake_writer_.notify_one();
+    write_tried_.wait(lock,
+                      [&] { return saved_generation_ >= wanted || attempts_finished_ >= attempt; });
+    if (saved_generation_ >= wanted) {
+        return true;
+    }
+    next_write_due_ = options_.clock() + options_.write_interval;
+    return false;
+}
+
+void SettingsStore::WaitForWriter() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t attempt = attempts_begun_ + (write_requested_ ? 1 : 0);
+    write_tried_.wait(lock, [&] { return attempts_finished_ >= attempt; });
+}
+
+bool SettingsStore::HasUnsavedChanges() const {
+    std::lock_guard lock(mutex_);
+    return generation_ != saved_generation_;
+}
+
+std::size_t SettingsStore::CompletedWrites() const {
+    std::lock_guard lock(mutex_);
+    return completed_writes_;
+}
+
+void SettingsStore::RunWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_writer_.wait(lock, [this] { return write_requested_ || stopping_; });
+        if (!write_requested_) {
+            return;
+        }
+        write_requested_ = false;
+        ++attempts_begun_;
+        if (generation_ != saved_generation_) {
+            const Values mine = values_;
+            const std::uint64_t generation = generation_;
+            lock.unlock();
+            const std::optional<Values> written = WriteToDisk(mine);
+            lock.lock();
+            if (written) {
+                saved_generation_ = generation;
+                ++completed_writes_;
+                // Take in what other games wrote, for every key not changed here
+                // since the values were taken.
+                std::set<std::string> keys;
+                for (const Values* values : {&mine, &*written}) {
+                    for (const auto& entry : *values) {
+                        keys.insert(entry.first);
+                    }
+                }
+                for (const std::string& key : keys) {
+                    const auto now = values_.find(key);
+                    const auto taken = mine.find(key);
+                    const bool unchanged =
+                        now == values_.end() ? taken == mine.end()
+                                             : taken != mine.end() && taken->second == now->second;
+                    if (!unchanged) {
+                        continue;
+                    }
+                    const auto merged = written->find(key);
+                    if (merged == written->end()) {
+                        values_.erase(key);
+                    } else {
+                        values_[key] = merged->second;
+                    }
+                }
+            }
+        }
+        ++attempts_finished_;
+        write_tried_.notify_all();
+    }
+}
+
+std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mine) {
+    std::set<std::string> failures_now;
+    const auto fail = [&](const Failure& failure) {
+        failures_now.insert(failure.kind);
+        ReportFailure(failure.kind, failure.text);
+    };
+    try {
+        if (const std::string failure = CreateFolders(folder_); !failure.empty()) {
+            fail({"create folders: " + failure, failure});
+            return std::nullopt;
+        }
+        const FolderLock lock(lock_file_, FolderLock::WAIT);
+        if (!lock.Failure().empty()) {
+            fail(StepFailed("lock", lock_file_, lock.Error(), lock.Failure()));
+            return std::nullopt;
+        }
+        // Another game may have written since this store last did.
+        ReadResult disk = ReadSettingsFile(file_);
+        if (disk.status == ReadResult::UNREADABLE) {
+            fail(StepFailed(
+                "read", file_, disk.error,
+                "cannot read " + file_.string() + ": " + disk.problem + "; it is left as it is"));
+            return std::nullopt;
+        }
+        if (disk.status == ReadResult::DAMAGED && !SetDamagedFileAside(file_, disk.problem)) {
+            fail({"move aside " + file_.string(),
+                  "the damaged " + file_.string() + " could not be moved aside"});
+            return std::nullopt;
+        }
+        if (disk.status != ReadResult::GOOD) {
+            // No game wrote it: the file was removed or broken, and this store's
+            // values are all there is.
+            disk = ReadResult{};
+            disk.values = base_values_;
+        }
+        Values merged = Merge(base_values_, disk.values, mine, options_.highest_wins_keys);
+        for (const auto& [key, value] : merged) {
+            disk.others.erase(key);
+        }
+        if (disk.status == ReadResult::GOOD) {
+            const Failure kept = WriteAndReplace(backup_, disk.text);
+            if (kept.Failed()) {
+                // The older kept copy stays; the new values matter more than a fresh copy.
+                failures_now.insert(kept.kind);
+                if (reported_failures_.insert(kept.kind).second) {
+                    LogWarning(PrintableLine("stored settings: could not refresh the kept copy: " +
+                                             kept.text));
+                }
+            }
+        }
+        Failure failure = WriteAndReplace(file_, Serialise(merged, disk.others));
+        if (!failure.Failed()) {
+            base_values_ = merged;
+            failure = SyncFolder(folder_);
+        }
+        if (failure.Failed()) {
+            fail(failure);
+            return std::nullopt;
+        }
+        if (reported_failures_.size() > failures_now.size()) {
+            LogInfo(PrintableLine("stored settings: " + file_.string() + " is written again"));
+        }
+        reported_failures_ = std::move(failures_now);
+        return merged;
+    } catch (const std::exception& error) {
+        fail({"exception", std::string("the write stopped: ") + error.what()});
+        return std::nullopt;
+    }
+}
+
+void SettingsStore::ReportFailure(const std::string& kind, const std::string& what) {
+    // One warning per kind of failure, not one per retry.
+    if (!reported_failures_.insert(kind).second) {
+        return;
+    }
+    LogWarning(PrintableLine("stored settings: could not write " + file_.string() + ": " + what +
+                             "; the values are kept in memory and written later"));
+}
+
+SettingsStore& StoredSettings() {
+    static SettingsStore store([] {
+        // Logging here also makes sure the log outlives the store, whose
+        // destructor may still write to it at exit.
+        auto folder = DefaultSettingsFolder();
+        if (folder) {
+            LogInfo(PrintableLine("stored settings: " + (*folder / "settings.json").string()));
+            return *folder;
+        }
+        LogWarning(
+            "stored settings: neither $XDG_DATA_HOME, $HOME nor the user database names a home "
+            "folder; settings last only until the game quits");
+        return fs::path();
+    }());
+    return store;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/ui/ui_button.h"
+
+#include "platform/ui/ui_draw.h"
+
+namespace platform::gfx {
+
+void UiButton::DrawUi(const UiFrame& frame) {
+    const ScreenRect r = frame.Place(*this);
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return;
+    Color fill = color;
+    if (!interactable)
+        fill.a *= 0.4f;
+    // Only the element under the pointer submits an item, so a button beneath a
+    // panel or another button is neither hovered nor clicked.
+    bool clicked = false;
+    bool held = false;
+    bool hovered = false;
+    if (frame.HasPointer(*this)) {
+        ImGui::PushID(this);
+        ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+        clicked = ImGui::InvisibleButton("##button", ImVec2(r.width, r.height));
+        held = ImGui::IsItemActive();
+        hovered = ImGui::IsItemHovered();
+        ImGui::PopID();
+    }
+    if (interactable) {
+        if (held)
+            fill = {fill.r * 0.8f, fill.g * 0.8f, fill.b * 0.8f, fill.a};
+        else if (hovered)
+            fill = {fill.r * 1.15f, fill.g * 1.15f, fill.b * 1.15f, fill.a};
+    }
+    // The label is drawn by us, so that it can be as large as the button wants.
+    ImGui::GetWindowDrawList()->AddRectFilled(
+        ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ui_draw::Packed(fill),
+        ImGui::GetStyle().FrameRounding);
+    ui_draw::Text(frame, r, label, font_size, text_color, ui_draw::Align::CENTER, false);
+    if (clicked && interactable && on_click)
+        on_click();
+}
+
+}  // namespace platform::gfx
