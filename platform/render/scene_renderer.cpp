@@ -40,13 +40,18 @@ struct SceneRenderer::MeshProgram {
           kerb_colour(program.UniformLocation("u_kerb_colour")),
           kerb_alternate_colour(program.UniformLocation("u_kerb_alternate_colour")),
           paint_glow(program.UniformLocation("u_paint_glow")),
-          road_counts(program.UniformLocation("u_road_counts")) {}
+          road_counts(program.UniformLocation("u_road_counts")),
+          head_position(program.UniformLocation("u_head_position")),
+          head_direction(program.UniformLocation("u_head_direction")),
+          head_light(program.UniformLocation("u_head_light")),
+          head_cone(program.UniformLocation("u_head_cone")) {}
 
     ShaderProgram program;
     GLint model, normal_matrix, view_projection, colour, light_direction, light_colour,
         ambient_colour, camera_position, fog_colour, fog;
     // The road's markings; -1 (and so ignored) in the other programs.
     GLint paint_colour, kerb_colour, kerb_alternate_colour, paint_glow, road_counts;
+    GLint head_position, head_direction, head_light, head_cone;
 };
 
 namespace {
@@ -258,7 +263,25 @@ void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view
         glUniform1f(p.paint_glow, std::isfinite(road.paint_glow) ? road.paint_glow : 0.0f);
         glUniform4f(p.road_counts, road.dashes_per_piece, road.kerb_blocks_per_piece,
                     road.grain_cells_along, road.grain_cells_across);
+        SetHeadlightUniforms(p);
     }
+}
+
+void SceneRenderer::SetHeadlightUniforms(const MeshProgram& p) {
+    const RoadHeadlights& head = frame_settings_->headlights;
+    const Vector3 direction = head.direction.Normalized();
+    // Off for a beam that points nowhere, reaches nowhere or has no width (the
+    // pool's fades need a positive reach and angle), as for a NaN strength.
+    float strength = std::isfinite(head.strength) ? std::clamp(head.strength, 0.0f, 4.0f) : 0.0f;
+    if (direction == Vector3::Zero() || !(head.reach > 0.0f) || !(head.half_angle_degrees > 0.0f))
+        strength = 0.0f;
+    const float half_angle = std::min(head.half_angle_degrees, 89.0f) * 0.0174532924f;
+    glUniform3f(p.head_position, head.position.x, head.position.y, head.position.z);
+    glUniform4f(p.head_direction, direction.x, direction.y, direction.z,
+                strength > 0.0f ? head.reach : 1.0f);
+    glUniform3f(p.head_light, head.colour.r * strength, head.colour.g * strength,
+                head.colour.b * strength);
+    glUniform2f(p.head_cone, std::cos(half_angle), std::cos(0.5f * half_angle));
 }
 
 // [frame]

@@ -93,6 +93,7 @@ private:
     void DrawSky(const Matrix4x4& view_projection, Vector3 forward);
     void SetFrameUniforms(const MeshProgram& program, const Matrix4x4& view_projection,
                           Vector3 camera_position, Vector3 light_direction, Color light_color);
+    void SetHeadlightUniforms(const MeshProgram& program);
 
     RenderSettings settings_;
     const RenderSettings* frame_settings_ =
