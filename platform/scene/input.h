@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vector2.h"
@@ -47,6 +49,10 @@ struct Touch {
     /// Screen pixels, origin at the bottom left.
     Vector2 position;
     TouchPhase phase = TouchPhase::BEGAN;
+    /// The finger came down on a UI element that takes the pointer (a button,
+    /// a panel, a slider; see Input::SetUiHitTest): the touch is the UI's for its
+    /// whole life, and whatever steers or aims with touches passes it by.
+    bool on_ui = false;
 };
 
 enum class GamepadButton {
@@ -104,6 +110,14 @@ public:
     void PushMousePosition(Vector2 position);
     void PushMouseButton(MouseButton button, bool down);
 
+    /// The test every new touch is put to as BeginFrame starts it: whether a UI
+    /// element takes the pointer at that position (screen pixels, origin at the
+    /// bottom left); its answer is the touch's on_ui. The presentation sets it;
+    /// without one no touch is on the UI. Pass none to remove it.
+    void SetUiHitTest(std::function<bool(Vector2 position)> test) {
+        ui_hit_test_ = std::move(test);
+    }
+
     /// Applies the pushed events; the frame loop calls it in its input phase.
     void BeginFrame();
     /// Drops all state and pushed events (held keys, touches, sticks).
@@ -143,6 +157,7 @@ private:
     Vector2 mouse_position_;
     std::array<bool, kMouse> mouse_held_{};
     std::array<bool, kMouse> mouse_down_{};
+    std::function<bool(Vector2)> ui_hit_test_;
 };
 
 }  // namespace platform
