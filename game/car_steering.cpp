@@ -45,11 +45,13 @@ float CarSteering::ReadAnalogueSteering() {
     const platform::Input& input = platform::Input::Current();
     float steer = 0.0f;
     // Touches: a finger on the left half steers left, on the right half right
-    // (touch positions are drawable pixels).
+    // (touch positions are drawable pixels); one on a button or panel is the UI's.
     if (input.GetTouchCount() > 0) {
         const float middle = DrawableSize().x * 0.5f;
-        for (const platform::Touch& touch : input.GetTouches())
-            steer += touch.position.x < middle ? -1.0f : 1.0f;
+        for (const platform::Touch& touch : input.GetTouches()) {
+            if (!touch.on_ui)
+                steer += touch.position.x < middle ? -1.0f : 1.0f;
+        }
     }
     if (input.IsGamepadConnected()) {
         const float stick = input.GetGamepadStick(platform::GamepadStick::LEFT).x;

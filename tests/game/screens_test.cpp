@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/car_steering.h"
 #include "game/crash_effect.h"
 #include "game/game_settings.h"
 #include "game/menuscript.h"
@@ -86,25 +87,27 @@ protected:
         if (pointer == Pointer::MOUSE) {
             platform::gfx::GuiContext::PushClick(x, y);
         } else {
-            const auto ix = static_cast<Sint32>(std::lround(x));
-            const auto iy = static_cast<Sint32>(std::lround(y));
-            for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-                SDL_Event finger{};
-                finger.type = type;
-                finger.tfinger.fingerId = 1;
-                finger.tfinger.x = x / 1280.0f;
-                finger.tfinger.y = y / 720.0f;
-                SDL_PushEvent(&finger);
-                SDL_Event button{};
-                button.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                button.button.which = SDL_TOUCH_MOUSEID;
-                button.button.button = SDL_BUTTON_LEFT;
-                button.button.x = ix;
-                button.button.y = iy;
-                SDL_PushEvent(&button);
-            }
+            for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP})
+                PushFinger(x, y, type);
         }
         Frames(3);
+    }
+    // A finger going down or up at (x, y), as SDL reports it on a touch screen:
+    // the finger, then the pointer event it stands for.
+    static void PushFinger(float x, float y, Uint32 type) {
+        SDL_Event finger{};
+        finger.type = type;
+        finger.tfinger.fingerId = 1;
+        finger.tfinger.x = x / 1280.0f;
+        finger.tfinger.y = y / 720.0f;
+        SDL_PushEvent(&finger);
+        SDL_Event button{};
+        button.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        button.button.which = SDL_TOUCH_MOUSEID;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.x = static_cast<Sint32>(std::lround(x));
+        button.button.y = static_cast<Sint32>(std::lround(y));
+        SDL_PushEvent(&button);
     }
     void ClickOn(const std::string& name, Pointer pointer = Pointer::MOUSE) {
         const platform::gfx::ScreenRect r = Where(name);
@@ -297,6 +300,36 @@ TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
     EXPECT_NE(SceneId(), crashed_run);
     EXPECT_FALSE(Shown("CrashScreen"));
     EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+}
+
+// A finger on the pause button is the button's: lifted, it pauses the game, and
+// while it is down it does not steer the car. A finger on the open road steers
+// to its side of the screen.
+TEST_F(PlayedScreens, AFingerOnThePauseButtonPausesAndDoesNotSteer) {
+    Load(game::GAME_SCENE);
+    const platform::gfx::ScreenRect pause = Where("PauseButton");
+    const struct {
+        const char* where;
+        float x, y;
+        float steer;
+        bool pauses;
+    } kCases[] = {
+        {"the pause button", pause.CenterX(), pause.CenterY(), 0.0f, true},
+        {"the road's right half", 960.0f, 560.0f, 1.0f, false},
+        {"the road's left half", 320.0f, 560.0f, -1.0f, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        PushFinger(c.x, c.y, SDL_FINGERDOWN);
+        Frames(2);
+        EXPECT_EQ(game::CarSteering::ReadAnalogueSteering(), c.steer);
+        PushFinger(c.x, c.y, SDL_FINGERUP);
+        Frames(3);
+        EXPECT_EQ(game::pausee::GameIsPaused, c.pauses);
+        if (game::pausee::GameIsPaused)
+            PressEscape();
+        ASSERT_FALSE(game::pausee::GameIsPaused);
+    }
 }
 
 TEST_F(PlayedScreens, ARunLeftThroughThePauseMenuLeavesTheNextRunUnpaused) {
