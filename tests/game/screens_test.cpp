@@ -18,6 +18,7 @@
 #include "game/pausee.h"
 #include "game/quality.h"
 #include "game/scenes/game_scenes.h"
+#include "game/sound_effects.h"
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/app/presentation.h"
@@ -329,6 +330,34 @@ TEST_F(PlayedScreens, AFingerOnThePauseButtonPausesAndDoesNotSteer) {
         if (game::pausee::GameIsPaused)
             PressEscape();
         ASSERT_FALSE(game::pausee::GameIsPaused);
+    }
+}
+
+// Every button of a scene clicks: one that was there when the scene started and
+// one made later, as the buttons of panels built on demand are.
+TEST_F(PlayedScreens, EveryButtonClicksAlsoOnesMadeAfterTheSceneStarted) {
+    const struct {
+        const char* button;
+        bool made_later;
+    } kCases[] = {{"UpdateInfoButton", false}, {"LaterButton", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.button);
+        Load(game::MENU_SCENE);
+        const Handle<game::ButtonClicks> clicks =
+            world_.engine.FindComponents<game::ButtonClicks>().front();
+        int pressed = 0;
+        if (c.made_later) {
+            Handle<platform::gfx::UiButton> button =
+                GameObject::Create(c.button)->AddComponent<platform::gfx::UiButton>();
+            button->rect = platform::gfx::UiRect::Centered(0.5f, 0.95f, 200.0f, 30.0f);
+            button->sort_order = 100;
+            button->on_click = [&pressed] { ++pressed; };
+            Frames(2);
+        }
+        ASSERT_FALSE(clicks->IsClickPlaying());
+        ClickOn(c.button);
+        EXPECT_TRUE(clicks->IsClickPlaying());
+        EXPECT_EQ(pressed, c.made_later ? 1 : 0) << "the button's own handler runs too";
     }
 }
 
