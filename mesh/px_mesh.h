@@ -48,10 +48,9 @@ public:
     /// a newly built one, which replaces the cached handle (the old mesh stays
     /// alive). With `clear_generation_data` a new build is followed by Clear(false).
     /// Fails with vexaPLY::MissingObjectError when `vertices` or `triangles` is
-    /// absent, and with the engine's std::logic_error (invalid_argument, out_of_range)
-    /// when the arrays do not fit together (uv or normals count, a triangle index past
-    /// the vertices); a failed build leaves no engine mesh behind and the cache as it
-    /// was.
+    /// absent, and with the engine's platform::Error when the arrays do not fit
+    /// together (uv or normals count, a triangle index past the vertices); a failed
+    /// build leaves no engine mesh behind and the cache as it was.
     platform::Handle<platform::Mesh> GetEngineMesh(bool get_from_cache, bool clear_generation_data);
 
     /// Shows this mesh's engine mesh in `mesh_filter` as the filter's own mesh. The

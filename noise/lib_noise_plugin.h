@@ -10,7 +10,7 @@
 //
 // Failures: a library or entry that cannot be found raises platform::LoadError;
 // an alias holding a NUL character (which the plug-in would read cut short)
-// raises std::invalid_argument. Thread-safe; one alias is driven by one thread
+// raises platform::Error. Thread-safe; one alias is driven by one thread
 // at a time.
 #pragma once
 

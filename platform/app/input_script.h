@@ -23,10 +23,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/math/vector2.h"
 #include "platform/scene/frame_hooks.h"
 #include "platform/scene/input.h"
@@ -50,9 +50,9 @@ struct InputScriptEvent {
 };
 
 /// An input script that cannot be used; the message names the entry and what is wrong.
-class InputScriptError : public std::runtime_error {
+class InputScriptError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 /// Reads a script from JSON text. Throws InputScriptError naming the entry

@@ -13,6 +13,7 @@
 #include "platform/app/ad_overlay.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/base/application.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/screenshot.h"
@@ -29,8 +30,8 @@ Presentation::Presentation(Engine& engine, PresentationOptions options)
                                                            : options.screenshot_folder),
       max_fps_(options.max_fps) {
     if (max_fps_ < 0) {
-        throw std::invalid_argument("presentation: max_fps must be 0 (no cap) or positive, got " +
-                                    std::to_string(max_fps_));
+        throw Error("presentation: max_fps must be 0 (no cap) or positive, got " +
+                    std::to_string(max_fps_));
     }
     window_ = std::make_unique<Window>(options.window);
     gui_ = std::make_unique<GuiContext>(*window_);

@@ -44,13 +44,13 @@ struct PresentationOptions {
     /// Where F12 writes; empty means DefaultScreenshotFolder().
     std::filesystem::path screenshot_folder;
     /// At most this many frames a second in RunUntilQuit; 0: no cap of its own
-    /// (the display's rate). Negative throws std::invalid_argument.
+    /// (the display's rate). Negative throws platform::Error.
     int max_fps = 0;
 };
 
 class Presentation final : public FrameHooks {
 public:
-    /// Throws std::runtime_error when no GL context can be had (see Window).
+    /// Throws platform::Error when no GL context can be had (see Window).
     explicit Presentation(Engine& engine, PresentationOptions options = {});
     ~Presentation() override;
     Presentation(const Presentation&) = delete;

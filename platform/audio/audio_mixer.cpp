@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "platform/base/errors.h"
 
 namespace platform::gfx {
 namespace {
@@ -15,7 +16,7 @@ static_assert(std::atomic<const AudioClip*>::is_always_lock_free);
 
 float CheckedVolume(float volume, const char* what) {
     if (std::isnan(volume))
-        throw std::invalid_argument(std::string(what) + " must be a number, got NaN");
+        throw Error(std::string(what) + " must be a number, got NaN");
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
@@ -23,8 +24,8 @@ float CheckedVolume(float volume, const char* what) {
 
 AudioMixer::AudioMixer(int sample_rate) : state_(std::make_shared<State>()) {
     if (sample_rate <= 0) {
-        throw std::invalid_argument("audio mixer: the sample rate must be positive, got " +
-                                    std::to_string(sample_rate));
+        throw Error("audio mixer: the sample rate must be positive, got " +
+                    std::to_string(sample_rate));
     }
     state_->sample_rate = sample_rate;
 }

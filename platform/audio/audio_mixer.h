@@ -32,7 +32,7 @@ public:
     /// Voices that can exist at once on one mixer.
     static constexpr int kMaxVoices = 64;
 
-    /// `sample_rate` in frames per second; throws std::invalid_argument unless positive.
+    /// `sample_rate` in frames per second; throws platform::Error unless positive.
     explicit AudioMixer(int sample_rate = 48000);
 
     /// The process-wide mixer at 48000 frames per second: the one the scene's
@@ -48,10 +48,10 @@ public:
     /// wait for a call).
     void Mix(float* out, int frames);
 
-    /// Master volume, clamped to 0..1; NaN throws std::invalid_argument.
+    /// Master volume, clamped to 0..1; NaN throws platform::Error.
     void SetMasterVolume(float volume);
     float MasterVolume() const;
-    /// A bus's volume, clamped to 0..1; NaN throws std::invalid_argument.
+    /// A bus's volume, clamped to 0..1; NaN throws platform::Error.
     void SetBusVolume(AudioBus bus, float volume);
     float BusVolume(AudioBus bus) const;
     /// How many voices are playing now, as the frame thread sees them.

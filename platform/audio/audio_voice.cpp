@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "platform/base/errors.h"
 
 namespace platform::gfx {
 
@@ -16,8 +17,8 @@ AudioVoice::AudioVoice(AudioMixer& mixer) : mixer_(mixer.state_) {
             break;
     }
     if (slot_ == AudioMixer::kMaxVoices) {
-        throw std::runtime_error("audio mixer: all " + std::to_string(AudioMixer::kMaxVoices) +
-                                 " voices are in use");
+        throw Error("audio mixer: all " + std::to_string(AudioMixer::kMaxVoices) +
+                    " voices are in use");
     }
     AudioMixer::Slot& slot = Slot();
     slot.volume.store(1.0f);
@@ -91,7 +92,7 @@ void AudioVoice::Play() {
 
 void AudioVoice::Stop(float fade_seconds) {
     if (std::isnan(fade_seconds))
-        throw std::invalid_argument("audio voice: the fade must be a number of seconds, got NaN");
+        throw Error("audio voice: the fade must be a number of seconds, got NaN");
     if (!playing_ && !paused_)
         return;  // already stopped, or fading out: a repeated Stop changes nothing
     const bool fading = fade_seconds > 0.0f && playing_ && IsPlaying();
@@ -150,7 +151,7 @@ bool AudioVoice::Loop() const {
 
 void AudioVoice::SetVolume(float volume) {
     if (std::isnan(volume))
-        throw std::invalid_argument("audio source volume must be a number, got NaN");
+        throw Error("audio source volume must be a number, got NaN");
     Slot().volume.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
 }
 
@@ -160,7 +161,7 @@ float AudioVoice::Volume() const {
 
 void AudioVoice::SetPitch(float pitch) {
     if (std::isnan(pitch))
-        throw std::invalid_argument("audio voice pitch must be a number, got NaN");
+        throw Error("audio voice pitch must be a number, got NaN");
     Slot().pitch.store(std::clamp(pitch, 1.0f / 64.0f, 16.0f), std::memory_order_relaxed);
 }
 

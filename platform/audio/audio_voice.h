@@ -15,7 +15,7 @@ namespace platform::gfx {
 /// (the frame thread) at a time; no call waits for the mixer's thread.
 class AudioVoice {
 public:
-    /// Takes a free slot of `mixer`; throws std::runtime_error when all
+    /// Takes a free slot of `mixer`; throws platform::Error when all
     /// AudioMixer::kMaxVoices are taken.
     explicit AudioVoice(AudioMixer& mixer);
     ~AudioVoice();
@@ -48,12 +48,12 @@ public:
     void SetLoop(bool loop);
     bool Loop() const;
 
-    /// Volume, clamped to 0..1; NaN throws std::invalid_argument.
+    /// Volume, clamped to 0..1; NaN throws platform::Error.
     void SetVolume(float volume);
     float Volume() const;
 
     /// Playback speed (1: as recorded; 2: an octave up), clamped to 1/64..16;
-    /// NaN throws std::invalid_argument.
+    /// NaN throws platform::Error.
     void SetPitch(float pitch);
     float Pitch() const;
 

@@ -23,7 +23,7 @@ public:
     const std::vector<std::int16_t>& Samples() const { return samples_; }
     /// The recording as the bytes of a WAV file (RIFF, PCM, 16 bits, stereo).
     std::string WavBytes() const;
-    /// Writes WavBytes() to `path` in one step; throws std::runtime_error naming it.
+    /// Writes WavBytes() to `path` in one step; throws platform::Error naming it.
     void Write(const std::filesystem::path& path) const;
 
 private:

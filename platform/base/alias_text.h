@@ -15,7 +15,7 @@ namespace platform {
 
 class AliasText {
 public:
-    /// Copies `alias`. Throws std::invalid_argument, naming `caller` (the entry
+    /// Copies `alias`. Throws platform::Error, naming `caller` (the entry
     /// that was to receive it) and the alias up to its first NUL, when the alias
     /// holds a NUL character: the plug-in would read it cut short there.
     AliasText(std::string_view alias, std::string_view caller) {

@@ -22,6 +22,20 @@ void AssertFailed(std::string_view condition, std::string_view message, std::str
 }  // namespace platform
 
 #if !defined(NDEBUG) || defined(SEAMROAD_ENABLE_ASSERTS)
+#define SEAMROAD_ASSERTIONS_ON 1
+#else
+#define SEAMROAD_ASSERTIONS_ON 0
+#endif
+
+namespace platform {
+
+/// Whether SEAMROAD_ASSERT checks its condition in this build (tests of an
+/// assertion skip themselves when it does not).
+inline constexpr bool ASSERTIONS_ENABLED = SEAMROAD_ASSERTIONS_ON != 0;
+
+}  // namespace platform
+
+#if SEAMROAD_ASSERTIONS_ON
 #define SEAMROAD_ASSERT(cond, message)                                    \
     do {                                                                  \
         if (!(cond))                                                      \

@@ -38,17 +38,18 @@
 
 #include <atomic>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/base/errors.h"
 
 namespace platform {
 
 /// A library that cannot be opened or lacks an entry. The message names the
 /// library, the entry and the loader's own reason.
-class LoadError : public std::runtime_error {
+class LoadError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 class DynamicLibrary {

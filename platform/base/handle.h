@@ -8,7 +8,7 @@
 // hash and store them freely.
 //
 // Sections:
-//   [errors]  MissingObjectError, TypeName
+//   [names]   TypeName
 //   [pool]    PoolEntry (the slot data an object carries), ObjectPool
 //   [handle]  Handle<T>, HandleCast, std::hash
 //
@@ -19,22 +19,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "platform/base/errors.h"
+
 namespace platform {
 
-// [errors]
-
-/// Use of a handle that is none or whose object was destroyed ("a missing object").
-class MissingObjectError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// [names]
 
 /// Readable, namespace-qualified name of a type ("platform::Mesh").
 std::string TypeName(const std::type_info& type);

@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -181,7 +181,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!gravity.IsFinite())
-        throw std::invalid_argument("physics gravity must be finite");
+        throw Error("physics gravity must be finite");
     gravity_ = gravity;
     world_->setGravity(ToBullet(gravity));
 }

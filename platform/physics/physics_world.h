@@ -104,7 +104,7 @@ public:
     void Step(float step, std::vector<TriggerEvent>& events);
 
     Vector3 GetGravity() const { return gravity_; }
-    /// std::invalid_argument when not finite.
+    /// platform::Error when not finite.
     void SetGravity(Vector3 gravity);
 
     std::size_t GetColliderCount() const { return colliders_.size(); }

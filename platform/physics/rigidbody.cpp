@@ -1,8 +1,8 @@
 #include "platform/physics/rigidbody.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "platform/base/errors.h"
 #include "platform/scene/game_object.h"
 
 namespace platform {
@@ -11,8 +11,8 @@ namespace {
 void RequireFinite(const Rigidbody& body, Vector3 v, const char* what) {
     if (v.IsFinite())
         return;
-    throw std::invalid_argument(std::string("Rigidbody on '") + body.GetGameObject().GetName() +
-                                "': " + what + " must be finite");
+    throw Error(std::string("Rigidbody on '") + body.GetGameObject().GetName() + "': " + what +
+                " must be finite");
 }
 
 }  // namespace

@@ -58,14 +58,14 @@ public:
     /// Linear velocity in world units per second, as of the last fixed step or the
     /// last SetVelocity.
     Vector3 GetVelocity() const { return velocity_; }
-    /// Replaces the whole linear velocity. std::invalid_argument when not finite.
+    /// Replaces the whole linear velocity. platform::Error when not finite.
     void SetVelocity(Vector3 velocity);
     /// Angular velocity in radians per second about the world axes.
     Vector3 GetAngularVelocity() const { return angular_velocity_; }
-    /// Replaces the whole angular velocity. std::invalid_argument when not finite.
+    /// Replaces the whole angular velocity. platform::Error when not finite.
     void SetAngularVelocity(Vector3 velocity);
     /// Adds a force (newtons) or an impulse (newton seconds) through the centre of
-    /// mass, applied at the next fixed step. Several add up. std::invalid_argument
+    /// mass, applied at the next fixed step. Several add up. platform::Error
     /// when not finite.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::FORCE);
 

@@ -1,9 +1,9 @@
 #include "platform/render/camera.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
+#include "platform/base/errors.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/transform.h"
 
@@ -17,18 +17,16 @@ Matrix4x4 Camera::GetViewMatrix() const {
 
 Matrix4x4 Camera::GetProjectionMatrix(float aspect) const {
     if (!std::isfinite(field_of_view) || field_of_view <= 0.0f || field_of_view >= 180.0f) {
-        throw std::invalid_argument("camera field_of_view must lie inside (0, 180) degrees, got " +
-                                    std::to_string(field_of_view));
+        throw Error("camera field_of_view must lie inside (0, 180) degrees, got " +
+                    std::to_string(field_of_view));
     }
     if (!std::isfinite(near_clip_plane) || !std::isfinite(far_clip_plane) ||
         near_clip_plane <= 0.0f || far_clip_plane <= near_clip_plane) {
-        throw std::invalid_argument(
-            "camera clip planes need 0 < near_clip_plane < far_clip_plane, got " +
-            std::to_string(near_clip_plane) + " and " + std::to_string(far_clip_plane));
+        throw Error("camera clip planes need 0 < near_clip_plane < far_clip_plane, got " +
+                    std::to_string(near_clip_plane) + " and " + std::to_string(far_clip_plane));
     }
     if (!std::isfinite(aspect) || aspect <= 0.0f) {
-        throw std::invalid_argument("camera aspect must be positive, got " +
-                                    std::to_string(aspect));
+        throw Error("camera aspect must be positive, got " + std::to_string(aspect));
     }
     return PerspectiveLeftHanded(field_of_view, aspect, near_clip_plane, far_clip_plane);
 }

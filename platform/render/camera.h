@@ -34,7 +34,7 @@ public:
     Matrix4x4 GetViewMatrix() const;
     /// Camera space to clip space for a viewport of `aspect` = width / height,
     /// OpenGL depth range (-1 at the near plane, 1 at the far plane), left-handed
-    /// (points in front have positive camera z). Throws std::invalid_argument
+    /// (points in front have positive camera z). Throws platform::Error
     /// naming the field when the field of view or the clip planes are out of
     /// range or not finite, or the aspect is not positive.
     Matrix4x4 GetProjectionMatrix(float aspect) const;

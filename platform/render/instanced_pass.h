@@ -52,7 +52,7 @@ struct InstancedStats {
 class InstancedPass {
 public:
     /// Compiles the lit and the unlit instanced program for `flavour`; throws
-    /// std::runtime_error when one does not build.
+    /// platform::Error when one does not build.
     explicit InstancedPass(GlFlavour flavour);
     ~InstancedPass();
     InstancedPass(const InstancedPass&) = delete;

@@ -2,19 +2,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "platform/base/assert.h"
 
 namespace platform::gfx {
 
 Handle<Mesh> CreateBoxMesh(Vector3 size, std::string name) {
-    for (float extent : {size.x, size.y, size.z}) {
-        if (!std::isfinite(extent) || extent < 0.0f) {
-            throw std::invalid_argument(
-                "box mesh: every size component must be finite and not "
-                "negative");
-        }
+    for ([[maybe_unused]] float extent : {size.x, size.y, size.z}) {
+        SEAMROAD_ASSERT(std::isfinite(extent) && extent >= 0.0f,
+                        "box mesh '" + name + "': every size component must be finite and not " +
+                            "negative, not " + std::to_string(extent));
     }
     struct Face {
         Vector3 normal, u, v;  // u × v = normal, so (p0, p1, p2) runs clockwise from outside

@@ -49,7 +49,7 @@ struct RenderStats {
 /// Needs the window's GL context current for its whole life.
 class SceneRenderer {
 public:
-    /// Compiles the built-in programs for `flavour`; throws std::runtime_error when
+    /// Compiles the built-in programs for `flavour`; throws platform::Error when
     /// one does not build.
     explicit SceneRenderer(GlFlavour flavour);
     ~SceneRenderer();
@@ -58,7 +58,7 @@ public:
 
     /// Draws the active scene of `engine` into a `viewport`-sized default framebuffer.
     /// Without a camera the frame is cleared to black. Frees the GPU copies of
-    /// destroyed meshes first. Throws std::invalid_argument (from the camera) when
+    /// destroyed meshes first. Throws platform::Error (from the camera) when
     /// the main camera's settings are out of range.
     void Render(Engine& engine, PixelSize viewport);
     /// Clears colour and depth to `color` and draws nothing.

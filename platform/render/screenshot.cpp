@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "platform/base/assert.h"
+#include "platform/base/errors.h"
 
 namespace platform::gfx {
 
@@ -50,20 +50,20 @@ void WritePng(const std::filesystem::path& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-        throw std::invalid_argument("screenshot " + path.string() + ": the image is empty or its " +
-                                    "pixel count does not match its size");
+        throw Error("screenshot " + path.string() + ": the image is empty or its " +
+                    "pixel count does not match its size");
     }
     if (path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
         if (error) {
-            throw std::runtime_error("screenshot: cannot create the folder " +
-                                     path.parent_path().string() + ": " + error.message());
+            throw Error("screenshot: cannot create the folder " + path.parent_path().string() +
+                        ": " + error.message());
         }
     }
     if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
                        image.width * 4) == 0) {
-        throw std::runtime_error("screenshot: cannot write " + path.string());
+        throw Error("screenshot: cannot write " + path.string());
     }
 }
 

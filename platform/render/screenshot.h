@@ -26,8 +26,8 @@ struct Image {
 Image ReadFramePixels(PixelSize size);
 
 /// Writes `image` as a PNG file at `path`, creating its folder. Throws
-/// std::runtime_error naming the path when the folder or the file cannot be
-/// written, std::invalid_argument for an empty or inconsistent image.
+/// platform::Error naming the path when the folder or the file cannot be
+/// written, or for an empty or inconsistent image.
 void WritePng(const std::filesystem::path& path, const Image& image);
 
 /// ReadFramePixels of the window's drawable, then WritePng.

@@ -1,8 +1,9 @@
 #include "platform/render/shader_program.h"
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "platform/base/errors.h"
 
 namespace platform::gfx {
 namespace {
@@ -37,9 +38,9 @@ GLuint Compile(const std::string& program_name, GLenum stage, std::string_view h
     if (ok != GL_TRUE) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error("shader \"" + program_name + "\": the " +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " stage does not compile: " + log);
+        throw Error("shader \"" + program_name + "\": the " +
+                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                    " stage does not compile: " + log);
     }
     return shader;
 }
@@ -82,7 +83,7 @@ ShaderProgram::ShaderProgram(std::string name, std::string_view vertex_body,
     if (ok != GL_TRUE) {
         const std::string log = InfoLog(program_, true);
         glDeleteProgram(program_);
-        throw std::runtime_error("shader \"" + name_ + "\" does not link: " + log);
+        throw Error("shader \"" + name_ + "\" does not link: " + log);
     }
 }
 

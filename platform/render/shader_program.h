@@ -20,7 +20,7 @@ namespace platform::gfx {
 /// GLSL ES the default float and int precision, and the SCREEN_LINEAR macro.
 std::string_view ShaderHeader(GlFlavour flavour);
 
-/// A compiled and linked program. Throws std::runtime_error naming the program
+/// A compiled and linked program. Throws platform::Error naming the program
 /// and the stage, with the driver's log, when compiling or linking fails.
 /// Needs a current GL context for its whole life; not copyable.
 class ShaderProgram {

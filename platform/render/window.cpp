@@ -2,9 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <stdexcept>
 #include <utility>
 
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 
 namespace platform::gfx {
@@ -46,7 +46,7 @@ Window::Window(const WindowOptions& options) {
     // The choice holds for this window only; the next one tries the default again.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!opened) {
-        throw std::runtime_error("window: no OpenGL context, not even offscreen: " + error);
+        throw Error("window: no OpenGL context, not even offscreen: " + error);
     }
 }
 

@@ -40,7 +40,7 @@ struct WindowOptions {
     bool vsync = true;
 };
 
-/// An open window with a current GL context. Construction throws std::runtime_error
+/// An open window with a current GL context. Construction throws platform::Error
 /// naming the step that failed (video init, window, context) when neither the
 /// default nor the offscreen driver gives a context. One window at a time.
 class Window {

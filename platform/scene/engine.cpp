@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/base/assert.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/scene/collider.h"
 #include "platform/scene/scene.h"
@@ -99,9 +100,8 @@ void Engine::RunFrame(float real_seconds) {
         throw std::logic_error("Engine::RunFrame called from inside a frame");
     }
     if (!std::isfinite(real_seconds) || real_seconds < 0.0f) {
-        throw std::invalid_argument(
-            "Engine::RunFrame: the time step must be finite and >= 0, not " +
-            std::to_string(real_seconds));
+        throw Error("Engine::RunFrame: the time step must be finite and >= 0, not " +
+                    std::to_string(real_seconds));
     }
     PhaseScope scope(phase_);
     time_.BeginFrame(real_seconds);

@@ -91,7 +91,7 @@ public:
     /// where scene objects and meshes are made and destroyed.
     static bool IsFrameThread();
 
-    /// Runs one frame of `real_seconds` (see above). std::invalid_argument for a
+    /// Runs one frame of `real_seconds` (see above). platform::Error for a
     /// negative or non-finite step, std::logic_error when called from inside a frame.
     void RunFrame(float real_seconds);
     /// RunFrame `count` times with the same step.

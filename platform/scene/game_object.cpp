@@ -1,7 +1,5 @@
 #include "platform/scene/game_object.h"
 
-#include <stdexcept>
-
 #include "platform/base/assert.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -192,10 +190,12 @@ void Destroy(const Handle<Component>& component) {
     Engine* engine = Engine::TryInstance();
     if (target == nullptr || engine == nullptr || target->IsDestroyPending())
         return;
-    if (dynamic_cast<Transform*>(target) != nullptr) {
-        throw std::invalid_argument("the Transform of '" + target->GetGameObject().GetName() +
-                                    "' cannot be destroyed on its own; destroy the object");
-    }
+    const bool is_transform = dynamic_cast<Transform*>(target) != nullptr;
+    SEAMROAD_ASSERT(!is_transform, "the Transform of '" + target->GetGameObject().GetName() +
+                                       "' cannot be destroyed on its own; destroy the object");
+    // Without assertions the request is dropped: an object never lives without its Transform.
+    if (is_transform)
+        return;
     engine->RequestDestroy(*target);
 }
 

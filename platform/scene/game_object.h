@@ -148,7 +148,8 @@ private:
 /// destroyed or already pending objects are ignored.
 void Destroy(const Handle<GameObject>& object);
 /// Asks for the end of one component at the end of the frame. The Transform cannot be
-/// destroyed on its own (std::invalid_argument); destroy its object instead.
+/// destroyed on its own (a programming error: SEAMROAD_ASSERT, else ignored); destroy
+/// its object instead.
 void Destroy(const Handle<Component>& component);
 template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
 void Destroy(const Handle<T>& component) {

@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/assert.h"
+#include "platform/base/errors.h"
+
 namespace platform {
 
 namespace {
@@ -28,15 +31,15 @@ template <class Enum>
 std::size_t IndexOf(Enum value, Enum count, const char* what) {
     const auto index = static_cast<std::size_t>(value);
     if (index >= static_cast<std::size_t>(count)) {
-        throw std::invalid_argument(std::string("not a valid ") + what + ": " +
-                                    std::to_string(static_cast<long long>(value)));
+        throw Error(std::string("not a valid ") + what + ": " +
+                    std::to_string(static_cast<long long>(value)));
     }
     return index;
 }
 
 void RequireFinite(Vector2 value, const char* what) {
     if (!value.IsFinite())
-        throw std::invalid_argument(std::string(what) + " is not finite");
+        throw Error(std::string(what) + " is not finite");
 }
 
 }  // namespace
@@ -116,9 +119,8 @@ void Input::PushKeyUp(Key key) {
 
 void Input::PushTouch(int id, Vector2 position, TouchPhase phase) {
     RequireFinite(position, "a touch position");
-    if (phase == TouchPhase::STATIONARY) {
-        throw std::invalid_argument("a touch event cannot be STATIONARY; that phase is derived");
-    }
+    SEAMROAD_ASSERT(phase != TouchPhase::STATIONARY,
+                    "a touch event cannot be STATIONARY; that phase is derived");
     Event event = MakeEvent(Event::Kind::TOUCH, id, false);
     event.value = position;
     event.phase = phase;

@@ -97,7 +97,8 @@ public:
     bool GetMouseButton(MouseButton button) const;
     bool GetMouseButtonDown(MouseButton button) const;
 
-    // Pushing (applied at the next BeginFrame). Bad values fail with std::invalid_argument.
+    // Pushing (applied at the next BeginFrame). Bad values fail with platform::Error; a
+    // STATIONARY touch (that phase is derived) is a programming error (SEAMROAD_ASSERT).
     void PushKeyDown(Key key);
     void PushKeyUp(Key key);
     /// A touch event for finger `id`: BEGAN starts it, MOVED moves it, ENDED or

@@ -1,7 +1,8 @@
 #include "platform/scene/material.h"
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/base/errors.h"
 
 namespace platform {
 
@@ -10,7 +11,7 @@ Material::Material(const Shader& shader) : shader_(&shader) {}
 Material Material::FromShaderName(std::string_view shader_name) {
     const Shader* shader = Shader::Find(shader_name);
     if (shader == nullptr) {
-        throw std::invalid_argument("no shader named '" + std::string(shader_name) + "'");
+        throw Error("no shader named '" + std::string(shader_name) + "'");
     }
     return Material(*shader);
 }

@@ -15,7 +15,7 @@ public:
     /// A material with the shader's default look (white, smoothness 0.5, not metallic).
     explicit Material(const Shader& shader);
     /// A material made with the shader registered as `shader_name`; fails with
-    /// std::invalid_argument naming the shader when there is none.
+    /// platform::Error naming the shader when there is none.
     static Material FromShaderName(std::string_view shader_name);
 
     const Shader& GetShader() const { return *shader_; }

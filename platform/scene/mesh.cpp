@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "platform/base/assert.h"
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 
 namespace platform {
@@ -69,9 +70,8 @@ void RequireFiniteValues(const std::vector<Vector>& values, const char* operatio
                          const std::string& mesh) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!values[i].IsFinite()) {
-            throw std::invalid_argument(std::string("Mesh.") + operation + ": value " +
-                                        std::to_string(i) + " of mesh '" + mesh +
-                                        "' is not finite");
+            throw Error(std::string("Mesh.") + operation + ": value " + std::to_string(i) +
+                        " of mesh '" + mesh + "' is not finite");
         }
     }
 }
@@ -79,9 +79,8 @@ void RequireFiniteValues(const std::vector<Vector>& values, const char* operatio
 void RequireVertexCount(std::size_t count, std::size_t vertices, const char* operation,
                         const std::string& mesh) {
     if (count != 0 && count != vertices) {
-        throw std::invalid_argument(std::string("Mesh.") + operation + ": " +
-                                    std::to_string(count) + " values for " +
-                                    std::to_string(vertices) + " vertices of mesh '" + mesh + "'");
+        throw Error(std::string("Mesh.") + operation + ": " + std::to_string(count) +
+                    " values for " + std::to_string(vertices) + " vertices of mesh '" + mesh + "'");
     }
 }
 
@@ -92,10 +91,9 @@ void Mesh::CheckVertices(const std::vector<Vector3>& vertices) const {
     for (const std::vector<std::int32_t>& sub_mesh : sub_meshes_) {
         for (std::int32_t index : sub_mesh) {
             if (static_cast<std::size_t>(index) >= vertices.size()) {
-                throw std::invalid_argument(
-                    "Mesh.SetVertices: mesh '" + name_ + "' has a triangle using vertex " +
-                    std::to_string(index) + " but only " + std::to_string(vertices.size()) +
-                    " vertices were given; set the triangles first or Clear the mesh");
+                throw Error("Mesh.SetVertices: mesh '" + name_ + "' has a triangle using vertex " +
+                            std::to_string(index) + " but only " + std::to_string(vertices.size()) +
+                            " vertices were given; set the triangles first or Clear the mesh");
             }
         }
     }
@@ -158,8 +156,7 @@ void Mesh::SetUv(std::vector<Vector2>&& uv) {
 
 void Mesh::SetSubMeshCount(std::size_t count) {
     if (count == 0) {
-        throw std::invalid_argument("Mesh.SetSubMeshCount: mesh '" + name_ +
-                                    "' needs at least one sub-mesh");
+        throw Error("Mesh.SetSubMeshCount: mesh '" + name_ + "' needs at least one sub-mesh");
     }
     sub_meshes_.resize(count);
     Touch();
@@ -173,15 +170,14 @@ void Mesh::CheckTriangles(const std::vector<std::int32_t>& triangles, std::size_
                                 std::to_string(GetSubMeshCount()) + ")");
     }
     if (triangles.size() % 3 != 0) {
-        throw std::invalid_argument("Mesh.SetTriangles: " + std::to_string(triangles.size()) +
-                                    " indices for mesh '" + name_ + "' are not whole triangles");
+        throw Error("Mesh.SetTriangles: " + std::to_string(triangles.size()) +
+                    " indices for mesh '" + name_ + "' are not whole triangles");
     }
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertex_count) {
-            throw std::out_of_range("Mesh.SetTriangles: index " + std::to_string(i) + " (" +
-                                    std::to_string(triangles[i]) + ") of mesh '" + name_ +
-                                    "' is outside its " + std::to_string(vertex_count) +
-                                    " vertices");
+            throw Error("Mesh.SetTriangles: index " + std::to_string(i) + " (" +
+                        std::to_string(triangles[i]) + ") of mesh '" + name_ + "' is outside its " +
+                        std::to_string(vertex_count) + " vertices");
         }
     }
 }

@@ -58,8 +58,9 @@ public:
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    // Channels. Setters fail with std::invalid_argument (the message names the channel,
-    // the index or the counts) on a non-finite value or a count that does not match.
+    // Channels. Setters fail with platform::Error (the message names the channel, the
+    // index or the counts) on a non-finite value, a count that does not match or a
+    // triangle index past the vertices.
     // Each setter copies an lvalue and takes an rvalue's storage; a setter that fails
     // changes nothing, neither the mesh nor an rvalue it was given.
     /// Sets the positions. A new vertex count drops normals and uv (they no longer
@@ -78,11 +79,11 @@ public:
     const std::vector<Vector2>& GetUv() const { return uv_; }
 
     // Sub-meshes.
-    /// Resizes the sub-mesh list (new ones are empty). At least 1.
+    /// Resizes the sub-mesh list (new ones are empty). At least 1 (else platform::Error).
     void SetSubMeshCount(std::size_t count);
     std::size_t GetSubMeshCount() const { return sub_meshes_.size(); }
     /// Sets the index list of one sub-mesh: a multiple of 3 indices, each in
-    /// [0, vertex count). std::out_of_range for a missing sub-mesh.
+    /// [0, vertex count) (else platform::Error). std::out_of_range for a missing sub-mesh.
     void SetTriangles(const std::vector<std::int32_t>& triangles, std::size_t sub_mesh = 0);
     void SetTriangles(std::vector<std::int32_t>&& triangles, std::size_t sub_mesh = 0);
     const std::vector<std::int32_t>& GetTriangles(std::size_t sub_mesh = 0) const;

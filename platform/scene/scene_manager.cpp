@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/base/assert.h"
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/mesh.h"
 
@@ -15,14 +17,11 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
 SceneManager::~SceneManager() = default;
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
-    if (name.empty())
-        throw std::invalid_argument("RegisterScene: a scene needs a name");
-    if (!builder)
-        throw std::invalid_argument("RegisterScene: scene '" + name + "' has no builder");
-    if (builders_.contains(name)) {
-        throw std::invalid_argument("RegisterScene: a scene named '" + name +
-                                    "' is registered already");
-    }
+    SEAMROAD_ASSERT(!name.empty(), "RegisterScene: a scene needs a name");
+    SEAMROAD_ASSERT(builder, "RegisterScene: scene '" + name + "' has no builder");
+    SEAMROAD_ASSERT(!builders_.contains(name),
+                    "RegisterScene: a scene named '" + name + "' is registered already");
+    // Without assertions a second registration of a name leaves the first in place.
     builders_.emplace(std::move(name), std::move(builder));
 }
 
@@ -40,7 +39,7 @@ std::vector<std::string> SceneManager::GetSceneNames() const {
 const SceneBuilder& SceneManager::BuilderOf(std::string_view name) const {
     const auto it = builders_.find(name);
     if (it == builders_.end()) {
-        throw std::invalid_argument("no scene named '" + std::string(name) + "' is registered");
+        throw Error("no scene named '" + std::string(name) + "' is registered");
     }
     return it->second;
 }

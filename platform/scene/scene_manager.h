@@ -15,7 +15,7 @@
 //     is false. With activation allowed, the switch happens at the end of the
 //     frame in which the scene is complete or, later, of the frame in which
 //     activation was allowed; then progress is 1 and IsDone() is true.
-// An unknown name fails at once with std::invalid_argument naming it.
+// An unknown name fails at once with platform::Error naming it.
 //
 // Thread: the frame thread only.
 #pragma once
@@ -76,8 +76,8 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    /// Registers `builder` under `name`. std::invalid_argument for an empty name, an
-    /// empty builder or a name registered already.
+    /// Registers `builder` under `name`. An empty name, an empty builder or a name
+    /// registered already is a programming error (SEAMROAD_ASSERT).
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
     std::vector<std::string> GetSceneNames() const;

@@ -2,7 +2,8 @@
 
 #include <deque>
 #include <mutex>
-#include <stdexcept>
+
+#include "platform/base/assert.h"
 
 namespace platform {
 
@@ -36,8 +37,7 @@ const Shader* Shader::Find(std::string_view name) {
 }
 
 const Shader& Shader::Register(std::string name, bool lit, bool fog) {
-    if (name.empty())
-        throw std::invalid_argument("Shader::Register: a shader needs a name");
+    SEAMROAD_ASSERT(!name.empty(), "Shader::Register: a shader needs a name");
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     for (const Shader& shader : registry.shaders) {

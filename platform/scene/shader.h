@@ -19,7 +19,7 @@ public:
     /// The shader named `name` (exact, case-sensitive), or null.
     static const Shader* Find(std::string_view name);
     /// Adds a shader name; answers the existing entry when the name is taken.
-    /// std::invalid_argument for an empty name.
+    /// An empty name is a programming error (SEAMROAD_ASSERT).
     static const Shader& Register(std::string name, bool lit, bool fog);
     /// Every registered name, in registration order.
     static std::vector<std::string> GetNames();

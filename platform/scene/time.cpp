@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
+
+#include "platform/base/errors.h"
 
 namespace platform {
 
@@ -11,8 +12,8 @@ namespace {
 
 void RequirePositive(float value, const char* what) {
     if (!std::isfinite(value) || value <= 0.0f) {
-        throw std::invalid_argument(std::string(what) + " must be positive and finite, not " +
-                                    std::to_string(value));
+        throw Error(std::string(what) + " must be positive and finite, not " +
+                    std::to_string(value));
     }
 }
 
@@ -20,8 +21,7 @@ void RequirePositive(float value, const char* what) {
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
-        throw std::invalid_argument("the time scale must be finite and >= 0, not " +
-                                    std::to_string(scale));
+        throw Error("the time scale must be finite and >= 0, not " + std::to_string(scale));
     }
     time_scale_ = scale;
 }
@@ -43,8 +43,8 @@ int Time::GetMaxFixedStepsPerFrame() const {
 
 void Time::BeginFrame(float real_seconds) {
     if (!std::isfinite(real_seconds) || real_seconds < 0.0f) {
-        throw std::invalid_argument("a frame's time step must be finite and >= 0, not " +
-                                    std::to_string(real_seconds));
+        throw Error("a frame's time step must be finite and >= 0, not " +
+                    std::to_string(real_seconds));
     }
     unscaled_delta_time_ = std::min(real_seconds, max_delta_time_);
     delta_time_ = unscaled_delta_time_ * time_scale_;

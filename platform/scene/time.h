@@ -26,7 +26,7 @@ public:
     /// Real seconds of this frame, after the cap, not scaled.
     float GetUnscaledDeltaTime() const { return unscaled_delta_time_; }
     float GetTimeScale() const { return time_scale_; }
-    /// Sets the global time scale; std::invalid_argument for a negative or non-finite value.
+    /// Sets the global time scale; platform::Error for a negative or non-finite value.
     void SetTimeScale(float scale);
     /// Frames begun so far; 1 during the first frame.
     std::uint64_t GetFrameCount() const { return frame_count_; }
@@ -35,10 +35,10 @@ public:
     double GetUnscaledTime() const { return unscaled_time_; }
 
     float GetFixedDeltaTime() const { return fixed_delta_time_; }
-    /// std::invalid_argument unless positive and finite.
+    /// platform::Error unless positive and finite.
     void SetFixedDeltaTime(float step);
     float GetMaxDeltaTime() const { return max_delta_time_; }
-    /// The cap on one frame's step; std::invalid_argument unless positive and finite.
+    /// The cap on one frame's step; platform::Error unless positive and finite.
     void SetMaxDeltaTime(float cap);
     /// ceil(max_delta_time / fixed_delta_time): enough steps for a capped frame.
     int GetMaxFixedStepsPerFrame() const;
@@ -47,7 +47,7 @@ public:
     int GetFixedStepsThisFrame() const { return fixed_steps_this_frame_; }
 
     // Driven by the frame loop (public so that a clock can be tested alone).
-    /// Starts a frame of `real_seconds` (std::invalid_argument when negative or non-finite).
+    /// Starts a frame of `real_seconds` (platform::Error when negative or non-finite).
     void BeginFrame(float real_seconds);
     /// Starts the next fixed step of this frame if enough scaled time is due; answers
     /// whether one started. Pair each true answer with EndFixedStep.

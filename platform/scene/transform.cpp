@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 
@@ -13,9 +14,8 @@ namespace {
 
 void RequireFinite(bool finite, const char* operation, const Transform& transform) {
     if (!finite) {
-        throw std::invalid_argument(std::string("Transform.") + operation +
-                                    ": non-finite value for '" +
-                                    transform.GetGameObject().GetName() + "'");
+        throw Error(std::string("Transform.") + operation + ": non-finite value for '" +
+                    transform.GetGameObject().GetName() + "'");
     }
 }
 
@@ -86,14 +86,14 @@ void Transform::SetParent(Handle<Transform> parent, bool world_position_stays) {
     GameObject& object = GetGameObject();
     if (new_parent != nullptr) {
         if (new_parent == this || new_parent->IsChildOf(*this)) {
-            throw std::invalid_argument("cannot attach '" + object.GetName() + "' under '" +
-                                        new_parent->GetGameObject().GetName() +
-                                        "': that is the object itself or lies below it");
+            throw Error("cannot attach '" + object.GetName() + "' under '" +
+                        new_parent->GetGameObject().GetName() +
+                        "': that is the object itself or lies below it");
         }
         if (&new_parent->GetGameObject().GetScene() != &object.GetScene()) {
-            throw std::invalid_argument("cannot attach '" + object.GetName() + "' under '" +
-                                        new_parent->GetGameObject().GetName() +
-                                        "': the objects belong to different scenes");
+            throw Error("cannot attach '" + object.GetName() + "' under '" +
+                        new_parent->GetGameObject().GetName() +
+                        "': the objects belong to different scenes");
         }
     }
     if (new_parent == parent_)

@@ -61,7 +61,7 @@ public:
     /// children. With `world_position_stays` the world position and rotation are kept
     /// (and the scale as far as a scale can be kept); without it the local values are
     /// kept and the world placement moves with the new parent. Fails with
-    /// std::invalid_argument when `parent` is this object or one of its descendants,
+    /// platform::Error when `parent` is this object or one of its descendants,
     /// or lies in another scene; a `parent` handle that is set but destroyed fails
     /// with MissingObjectError.
     void SetParent(Handle<Transform> parent, bool world_position_stays = true);

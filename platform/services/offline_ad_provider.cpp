@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "platform/base/assert.h"
 
 namespace platform {
 namespace {
 
-void CheckSeconds(double seconds, const char* name) {
-    if (!std::isfinite(seconds) || seconds < 0.0) {
-        throw std::invalid_argument(std::string("offline ad provider: ") + name +
-                                    " must be a finite number of seconds >= 0, not " +
-                                    std::to_string(seconds));
-    }
+// The options come from the program, never from a player or a file.
+void CheckSeconds([[maybe_unused]] double seconds, [[maybe_unused]] const char* name) {
+    SEAMROAD_ASSERT(std::isfinite(seconds) && seconds >= 0.0,
+                    std::string("offline ad provider: ") + name +
+                        " must be a finite number of seconds >= 0, not " + std::to_string(seconds));
 }
 
-void CheckFraction(float fraction, const char* name) {
-    if (!(fraction > 0.0f && fraction <= 1.0f)) {
-        throw std::invalid_argument(std::string("offline ad provider: ") + name +
-                                    " must lie in (0, 1], not " + std::to_string(fraction));
-    }
+void CheckFraction([[maybe_unused]] float fraction, [[maybe_unused]] const char* name) {
+    SEAMROAD_ASSERT(fraction > 0.0f && fraction <= 1.0f, std::string("offline ad provider: ") +
+                                                             name + " must lie in (0, 1], not " +
+                                                             std::to_string(fraction));
 }
 
 }  // namespace

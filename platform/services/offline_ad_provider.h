@@ -47,8 +47,8 @@ public:
     /// Text of the banner placeholder.
     static constexpr std::string_view kBannerLabel = "Advertisement banner (offline placeholder)";
 
-    /// Throws std::invalid_argument when a time is negative or not finite, or a
-    /// banner fraction is outside (0, 1].
+    /// A time that is negative or not finite, or a banner fraction outside (0, 1],
+    /// is a programming error (SEAMROAD_ASSERT).
     explicit OfflineAdProvider(Options options);
     OfflineAdProvider() : OfflineAdProvider(Options{}) {}
 

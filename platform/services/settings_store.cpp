@@ -1,7 +1,8 @@
 // Sections:
 //   [folders]   XDG resolution, creating folders with mode 0700
 //   [files]     reading and checking a settings file, moving a damaged one aside,
-//               atomic writes, merging with another game's write, the folder lock
+//               the outcome of a write's steps, merging with another game's
+//               write, the folder lock
 //   [store]     SettingsStore
 #include "platform/services/settings_store.h"
 
@@ -22,11 +23,12 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/base/atomic_file.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 
 namespace platform {
@@ -37,6 +39,20 @@ using Json = nlohmann::json;
 
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
+}
+
+// How one step of a write ended: done, or failed. `kind` names the step, the file
+// and the errno but not the temporary file, so that a retry failing the same way
+// is told apart from a new failure; `text` says what went wrong, for the warning.
+struct StepResult {
+    bool failed = false;
+    std::string kind;
+    std::string text;
+    bool ok() const { return !failed; }
+};
+
+StepResult StepFailed(const std::string& step, const fs::path& file, int error, std::string text) {
+    return {true, step + " " + file.string() + ": " + std::to_string(error), std::move(text)};
 }
 
 // [folders] ------------------------------------------------------------------
@@ -58,8 +74,8 @@ std::optional<std::string> AccountHome() {
 }
 
 // Creates every missing folder of `folder` with mode 0700, as the XDG rules ask
-// for data folders; folders that exist keep their mode. Empty text on success.
-std::string CreateFolders(const fs::path& folder) {
+// for data folders; folders that exist keep their mode.
+StepResult CreateFolders(const fs::path& folder) {
     fs::path partial;
     for (const auto& part : folder) {
         partial /= part;
@@ -71,11 +87,11 @@ std::string CreateFolders(const fs::path& folder) {
         if (error == EEXIST && stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             continue;
         }
-        if (error == EEXIST) {
-            return "cannot create the folder " + partial.string() +
-                   ": a file of that name is in the way";
-        }
-        return "cannot create the folder " + partial.string() + ": " + ErrnoText(error);
+        const std::string text = error == EEXIST ? "cannot create the folder " + partial.string() +
+                                                       ": a file of that name is in the way"
+                                                 : "cannot create the folder " + partial.string() +
+                                                       ": " + ErrnoText(error);
+        return {true, "create folders: " + text, text};
     }
     return {};
 }
@@ -107,15 +123,18 @@ std::string JsonKindName(const Json& value) {
     return std::string("a ") + value.type_name();
 }
 
-// Empty text when `value` is a 32-bit integer, else what it is instead.
-std::string IntegerProblem(const Json& value) {
+// None when `value` is a 32-bit integer, else what it is instead.
+std::optional<std::string> IntegerProblem(const Json& value) {
     if (!value.is_number_integer()) {
         return JsonKindName(value) + ", not an integer";
     }
     const bool in_range = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
                                                      : value.get<std::int64_t>() >= INT_MIN &&
                                                            value.get<std::int64_t>() <= INT_MAX;
-    return in_range ? std::string() : value.dump() + ", outside the 32-bit integer range";
+    if (in_range) {
+        return std::nullopt;
+    }
+    return value.dump() + ", outside the 32-bit integer range";
 }
 
 std::string FileKindName(mode_t mode) {
@@ -186,7 +205,7 @@ void ParseSettings(const std::string& text, ReadResult& result) {
     for (const auto& [name, occurrences] : by_key) {
         std::optional<int> largest;
         for (const Json* value : occurrences) {
-            if (IntegerProblem(*value).empty()) {
+            if (!IntegerProblem(*value)) {
                 largest = std::max(largest.value_or(INT_MIN), value->get<int>());
             }
         }
@@ -203,7 +222,7 @@ void ParseSettings(const std::string& text, ReadResult& result) {
         }
         const Json& last = *occurrences.back();
         if (occurrences.size() == 1) {
-            result.notes.push_back("the value of \"" + name + "\" is " + IntegerProblem(last) +
+            result.notes.push_back("the value of \"" + name + "\" is " + *IntegerProblem(last) +
                                    "; it is not used and stays in the file as it is");
         }
         result.others.emplace(name, last);
@@ -329,93 +348,41 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& problem) {
     return std::nullopt;
 }
 
-std::string TemporaryName(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    return target.string() + ".tmp-" + std::to_string(getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
-}
-
-bool IsTemporaryName(const std::string& name, const std::string& file_name) {
+// A temporary file of a write of `file_name` that never completed: the atomic
+// writer's ".<name>.tmp-<pid>-<n>", or "<name>.tmp-..." as older writes named it.
+bool IsTemporaryName(std::string_view name, const std::string& file_name) {
+    if (name.starts_with('.')) {
+        name.remove_prefix(1);
+    }
     return name.starts_with(file_name) && name.find(".tmp-", file_name.size()) != std::string::npos;
 }
 
-// A failed step of a write. `kind` names the step, the file and the errno but not
-// the temporary file, so that a retry failing the same way is told apart from a
-// new failure.
-struct Failure {
-    std::string kind;
-    std::string text;
-    bool Failed() const { return !text.empty(); }
-};
-
-Failure StepFailed(const std::string& step, const fs::path& file, int error, std::string text) {
-    return {step + " " + file.string() + ": " + std::to_string(error), std::move(text)};
-}
-
-// Writes `text` to a new temporary file beside `target`, fsyncs it and renames it
-// over `target`. The folder is not fsynced here.
-Failure WriteAndReplace(const fs::path& target, const std::string& text) {
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
-        temporary = TemporaryName(target);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            return StepFailed("create", target, errno,
-                              "cannot create " + temporary + ": " + ErrnoText(errno));
-        }
-    }
-    if (fd < 0) {
-        return StepFailed("create", target, EEXIST,
-                          "cannot create a temporary file beside " + target.string());
-    }
-    Failure failure;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t done = write(fd, text.data() + written, text.size() - written);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done < 0) {
-            failure = StepFailed("write", target, errno,
-                                 "cannot write " + temporary + ": " + ErrnoText(errno));
+const char* StepName(AtomicWriteResult::Step step) {
+    switch (step) {
+        case AtomicWriteResult::Step::NONE:
             break;
-        }
-        written += static_cast<std::size_t>(done);
+        case AtomicWriteResult::Step::CREATE:
+            return "create";
+        case AtomicWriteResult::Step::WRITE:
+            return "write";
+        case AtomicWriteResult::Step::SYNC:
+            return "sync";
+        case AtomicWriteResult::Step::CLOSE:
+            return "close";
+        case AtomicWriteResult::Step::RENAME:
+            return "rename";
     }
-    if (!failure.Failed() && fsync(fd) != 0) {
-        failure =
-            StepFailed("sync", target, errno, "cannot sync " + temporary + ": " + ErrnoText(errno));
-    }
-    if (close(fd) != 0 && !failure.Failed()) {
-        failure = StepFailed("close", target, errno,
-                             "cannot close " + temporary + ": " + ErrnoText(errno));
-    }
-    if (!failure.Failed() && rename(temporary.c_str(), target.c_str()) != 0) {
-        failure = StepFailed(
-            "rename", target, errno,
-            "cannot rename " + temporary + " to " + target.string() + ": " + ErrnoText(errno));
-    }
-    if (failure.Failed()) {
-        unlink(temporary.c_str());
-    }
-    return failure;
+    return "done";
 }
 
-Failure SyncFolder(const fs::path& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return StepFailed("open folder", folder, errno,
-                          "cannot open the folder " + folder.string() + ": " + ErrnoText(errno));
+// Replaces `target` with `text` by the atomic writer; the file is private to the
+// account (0600).
+StepResult WriteAndReplace(const fs::path& target, const std::string& text) {
+    const AtomicWriteResult written = TryWriteFileAtomically(target, text, 0600);
+    if (written.ok()) {
+        return {};
     }
-    Failure failure;
-    // Some file systems cannot sync a folder (EINVAL); the renames still stand.
-    if (fsync(fd) != 0 && errno != EINVAL) {
-        failure = StepFailed("sync folder", folder, errno,
-                             "cannot sync the folder " + folder.string() + ": " + ErrnoText(errno));
-    }
-    close(fd);
-    return failure;
+    return StepFailed(StepName(written.failed_step), target, written.error, written.message);
 }
 
 std::string Serialise(const Values& values, const OtherEntries& others) {
@@ -490,7 +457,8 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    /// Empty when the lock is held.
+    bool Held() const { return failure_.empty(); }
+    /// What went wrong when the lock is not held.
     const std::string& Failure() const { return failure_; }
     int Error() const { return error_; }
 
@@ -666,8 +634,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
         // Only a key the JSON file can hold is taken; the dump checks its UTF-8.
         static_cast<void>(Json(std::string(key)).dump());
     } catch (const Json::exception&) {
-        throw std::invalid_argument("stored settings: the key \"" + PrintableLine(key) +
-                                    "\" is not valid UTF-8");
+        throw Error("stored settings: the key \"" + PrintableLine(key) + "\" is not valid UTF-8");
     }
     values_.emplace(std::string(key), value);
     MarkChanged();
@@ -800,17 +767,17 @@ void SettingsStore::RunWriter() {
 
 std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mine) {
     std::set<std::string> failures_now;
-    const auto fail = [&](const Failure& failure) {
+    const auto fail = [&](const StepResult& failure) {
         failures_now.insert(failure.kind);
         ReportFailure(failure.kind, failure.text);
     };
     try {
-        if (const std::string failure = CreateFolders(folder_); !failure.empty()) {
-            fail({"create folders: " + failure, failure});
+        if (const StepResult created = CreateFolders(folder_); !created.ok()) {
+            fail(created);
             return std::nullopt;
         }
         const FolderLock lock(lock_file_, FolderLock::WAIT);
-        if (!lock.Failure().empty()) {
+        if (!lock.Held()) {
             fail(StepFailed("lock", lock_file_, lock.Error(), lock.Failure()));
             return std::nullopt;
         }
@@ -823,7 +790,7 @@ std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mi
             return std::nullopt;
         }
         if (disk.status == ReadResult::DAMAGED && !SetDamagedFileAside(file_, disk.problem)) {
-            fail({"move aside " + file_.string(),
+            fail({true, "move aside " + file_.string(),
                   "the damaged " + file_.string() + " could not be moved aside"});
             return std::nullopt;
         }
@@ -838,8 +805,8 @@ std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mi
             disk.others.erase(key);
         }
         if (disk.status == ReadResult::GOOD) {
-            const Failure kept = WriteAndReplace(backup_, disk.text);
-            if (kept.Failed()) {
+            const StepResult kept = WriteAndReplace(backup_, disk.text);
+            if (!kept.ok()) {
                 // The older kept copy stays; the new values matter more than a fresh copy.
                 failures_now.insert(kept.kind);
                 if (reported_failures_.insert(kept.kind).second) {
@@ -848,22 +815,19 @@ std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mi
                 }
             }
         }
-        Failure failure = WriteAndReplace(file_, Serialise(merged, disk.others));
-        if (!failure.Failed()) {
-            base_values_ = merged;
-            failure = SyncFolder(folder_);
-        }
-        if (failure.Failed()) {
-            fail(failure);
+        const StepResult written = WriteAndReplace(file_, Serialise(merged, disk.others));
+        if (!written.ok()) {
+            fail(written);
             return std::nullopt;
         }
+        base_values_ = merged;
         if (reported_failures_.size() > failures_now.size()) {
             LogInfo(PrintableLine("stored settings: " + file_.string() + " is written again"));
         }
         reported_failures_ = std::move(failures_now);
         return merged;
     } catch (const std::exception& error) {
-        fail({"exception", std::string("the write stopped: ") + error.what()});
+        fail({true, "exception", std::string("the write stopped: ") + error.what()});
         return std::nullopt;
     }
 }

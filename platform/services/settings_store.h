@@ -6,9 +6,10 @@
 // tools open a store on a folder of their own.
 //
 // Durability:
-//   - Every write goes to a fresh temporary file in the same folder (created with
-//     O_CREAT|O_EXCL, mode 0600), is fsynced and renamed over settings.json, and
-//     the folder is fsynced. A crash at any point leaves a complete file behind.
+//   - Every write is a platform::TryWriteFileAtomically (platform/atomic_file.h):
+//     a fresh temporary file in the same folder (created exclusively, mode 0600)
+//     is fsynced and renamed over settings.json, and the folder is fsynced. A
+//     crash at any point leaves a complete file behind.
 //   - Before that rename, "settings.json.bak" is refreshed (by the same atomic
 //     write) with the contents settings.json held until then, so the kept copy is
 //     always the previous completed write. It is read only when settings.json is
@@ -102,7 +103,7 @@ public:
     /// The value stored under `key`, or `default_value` when there is none.
     int GetInt(std::string_view key, int default_value = 0) const;
     /// Stores `value` under `key` (in memory; it reaches the disk by Tick or Flush).
-    /// Throws std::invalid_argument when `key` is not valid UTF-8.
+    /// Throws platform::Error when `key` is not valid UTF-8.
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
     /// Removes `key`; answers whether it was there.

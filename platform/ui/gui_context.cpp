@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 
 namespace platform::gfx {
@@ -116,7 +116,7 @@ GuiContext::GuiContext(Window& window, std::filesystem::path font_file)
     if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context()) ||
         !ImGui_ImplOpenGL3_Init(glsl)) {
         ImGui::DestroyContext(context_);
-        throw std::runtime_error("gui: the Dear ImGui backends did not start");
+        throw Error("gui: the Dear ImGui backends did not start");
     }
     // Device objects first, so that the font texture made for the UI scale is
     // the only one and is never made twice.

@@ -16,6 +16,7 @@
 #include "mesh/block_generator.h"
 #include "mesh/px_mesh.h"
 #include "mesh/standard_block.h"
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/mesh.h"
@@ -117,10 +118,10 @@ TEST_F(EngineMeshes, MeshThatCannotBeBuiltLeavesNoEngineMesh) {
     auto quad = Quad();
     auto cached = quad->GetEngineMesh(true, false);
     (*quad->triangles)[4] = 4;  // past the last vertex
-    EXPECT_THROW(quad->GetEngineMesh(false, false), std::logic_error);
+    EXPECT_THROW(quad->GetEngineMesh(false, false), platform::Error);
     quad->triangles->at(4) = 2;
     quad->uv->pop_back();
-    EXPECT_THROW(quad->GetEngineMesh(false, false), std::logic_error);
+    EXPECT_THROW(quad->GetEngineMesh(false, false), platform::Error);
     EXPECT_EQ(quad->engine_mesh, cached);
     EXPECT_EQ(Built(), 1u);
     quad->Clear(true);
@@ -139,7 +140,7 @@ TEST_F(EngineMeshes, MeshThatCannotBeBuiltLeavesNoEngineMesh) {
         auto failing = Quad();
         c.spoil(*failing);
         const PXMesh before = *failing;
-        EXPECT_THROW(failing->GetEngineMesh(false, true), std::logic_error);
+        EXPECT_THROW(failing->GetEngineMesh(false, true), platform::Error);
         EXPECT_FALSE(failing->engine_mesh.IsLive());
         EXPECT_EQ(Built(), 0u);
         ASSERT_TRUE(failing->vertices && failing->uv && failing->triangles);

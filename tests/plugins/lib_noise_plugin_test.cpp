@@ -22,6 +22,7 @@
 #include "framework/errors.h"
 #include "noise/module_kinds.h"
 #include "noise/px_points.h"
+#include "platform/base/errors.h"
 
 namespace {
 
@@ -592,7 +593,7 @@ TEST_F(LibNoisePluginTest, GeneratePointsRefusesWhatItCannotEvaluate) {
     EXPECT_FALSE(LibNoisePlugin::ClearModules("unknown"));
     EXPECT_TRUE(LibNoisePlugin::RemoveGenerator(alias));
     EXPECT_FALSE(LibNoisePlugin::RemoveGenerator(alias));
-    EXPECT_THROW(LibNoisePlugin::AddGenerator(std::string("a\0b", 3)), std::invalid_argument);
+    EXPECT_THROW(LibNoisePlugin::AddGenerator(std::string("a\0b", 3)), platform::Error);
 }
 
 // Graphs whose values are not finite, or whose work is beyond the plug-in's

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/dynamic_library.h"
+#include "platform/base/errors.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST_F(MersenneTwisterPluginTest, UnknownAliasesAndNullPointersAreAnsweredNotFat
 
 TEST_F(MersenneTwisterPluginTest, BadAliasesAndMissingEntriesAreNamedErrors) {
     EXPECT_THROW(MersenneTwisterPlugin::AddGenerator(std::string_view("ab\0cd", 5)),
-                 std::invalid_argument);
+                 platform::Error);
     // Long aliases travel whole.
     // Long aliases travel whole: one character less is another generator.
     const std::string long_alias(300, 'x');

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_voice.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "tests/platform/render/gfx_test_support.h"
 
@@ -106,8 +107,8 @@ TEST(AudioVoice, VolumeScalesTheMixAndRejectsNaN) {
     EXPECT_NEAR(Peak(MixFrames(mixer, 400)), full * 0.25f, 1e-4f);
     source.SetVolume(7.0f);
     EXPECT_EQ(source.Volume(), 1.0f);
-    EXPECT_THROW(source.SetVolume(std::nanf("")), std::invalid_argument);
-    EXPECT_THROW(mixer.SetMasterVolume(std::nanf("")), std::invalid_argument);
+    EXPECT_THROW(source.SetVolume(std::nanf("")), platform::Error);
+    EXPECT_THROW(mixer.SetMasterVolume(std::nanf("")), platform::Error);
 }
 
 TEST(AudioVoice, MixerAndSourceEndInEitherOrder) {

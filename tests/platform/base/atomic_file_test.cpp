@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -54,9 +55,21 @@ TEST_F(AtomicFileTest, ReplacesTheFileWhileAnOpenReaderKeepsTheOldOne) {
 TEST_F(AtomicFileTest, AFailureNamesTheFileAndLeavesTheFolderAsItWas) {
     platform::WriteFileAtomically(target, "kept");
     fs::create_directory(folder.path() / "a_folder");
-    const fs::path kCases[] = {folder.path() / "missing" / "out.json", folder.path() / "a_folder"};
-    for (const fs::path& path : kCases) {
+    using Step = platform::AtomicWriteResult::Step;
+    const struct {
+        fs::path path;
+        Step step;
+        int error;
+    } kCases[] = {{folder.path() / "missing" / "out.json", Step::CREATE, ENOENT},
+                  {folder.path() / "a_folder", Step::RENAME, EISDIR}};
+    for (const auto& [path, step, errno_value] : kCases) {
         SCOPED_TRACE(path.string());
+        // The answer a caller that retries goes by: which step failed, and why.
+        const platform::AtomicWriteResult result = platform::TryWriteFileAtomically(path, "text");
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.failed_step, step);
+        EXPECT_EQ(result.error, errno_value);
+        EXPECT_NE(result.message.find(path.string()), std::string::npos) << result.message;
         try {
             platform::WriteFileAtomically(path, "text");
             ADD_FAILURE() << "no error";

@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
+#include "platform/base/errors.h"
 #include "platform/input/scripted_input.h"
 #include "platform/scene/engine.h"
+#include "tests/support/assertions.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST(Input, KeysAreHeldAndGoDownOrUpForOneFrame) {
     EXPECT_FALSE(input.GetKey(Key::F3));
     EXPECT_EQ(platform::KeyName(Key::LEFT_CONTROL), "LeftControl");
     EXPECT_EQ(platform::KeyFromName("F12"), Key::F12);
-    EXPECT_THROW(input.PushKeyDown(Key::COUNT), std::invalid_argument);
+    EXPECT_THROW(input.PushKeyDown(Key::COUNT), platform::Error);
 }
 
 TEST(Input, TouchesGoThroughTheirPhases) {
@@ -58,7 +60,13 @@ TEST(Input, TouchesGoThroughTheirPhases) {
     input.BeginFrame();
     EXPECT_EQ(input.GetTouchCount(), 0u);
     EXPECT_THROW(input.GetTouch(0), std::out_of_range);
-    EXPECT_THROW(input.PushTouch(1, {0, 0}, TouchPhase::STATIONARY), std::invalid_argument);
+}
+
+TEST(InputDeathTest, AStationaryTouchIsDerivedAndNeverPushed) {
+    SKIP_WITHOUT_ASSERTIONS();
+    Input input;
+    EXPECT_ASSERTION_FAILURE(input.PushTouch(1, {0, 0}, TouchPhase::STATIONARY),
+                             "cannot be STATIONARY");
 }
 
 // A finger that comes down where the UI takes the pointer stays the UI's while it

@@ -2,6 +2,7 @@
 // sizes and axes of shapes, kinematic bodies.
 #include <gtest/gtest.h>
 
+#include "platform/base/errors.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(PhysicsTest, ForcesImpulsesAndVelocitiesChangeTheVelocityAsTheirModeSays)
         EXPECT_TRUE(body->GetVelocity() == v);
         Destroy(body->GetGameObjectHandle());
     }
-    EXPECT_THROW(MakeBody("bad", {})->AddForce({NAN, 0, 0}), std::invalid_argument);
+    EXPECT_THROW(MakeBody("bad", {})->AddForce({NAN, 0, 0}), platform::Error);
 }
 
 TEST_F(PhysicsTest, GravityPullsAndWritingTheVelocityReplacesTheWholeVector) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/app/presentation.h"
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "tests/platform/render/gfx_test_support.h"
@@ -80,7 +81,7 @@ TEST_F(PacedPresentation, ANegativeCapIsRefusedByName) {
     try {
         Presentation presentation(engine_, Options(-1));
         FAIL() << "a negative max_fps was taken";
-    } catch (const std::invalid_argument& error) {
+    } catch (const platform::Error& error) {
         EXPECT_NE(std::string(error.what()).find("max_fps"), std::string::npos);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/app/presentation.h"
+#include "platform/base/errors.h"
 #include "platform/render/camera.h"
 #include "platform/render/primitive_meshes.h"
 #include "platform/render/screenshot.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/transform.h"
 #include "tests/platform/render/gfx_test_support.h"
+#include "tests/support/assertions.h"
 
 namespace platform::gfx {
 namespace {
@@ -275,6 +277,13 @@ TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
     std::filesystem::remove_all(Folder());
 }
 
+TEST(BoxMeshDeathTest, ANegativeOrNonFiniteSizeIsAProgrammingError) {
+    SKIP_WITHOUT_ASSERTIONS();
+    Engine engine;
+    for (const Vector3 size : {Vector3(-1.0f, 1.0f, 1.0f), Vector3(1.0f, std::nanf(""), 1.0f)})
+        EXPECT_ASSERTION_FAILURE(CreateBoxMesh(size, "bad box"), "box mesh 'bad box'");
+}
+
 TEST(Camera, ProjectionIsLeftHandedAndRejectsBadSettings) {
     const Matrix4x4 p = PerspectiveLeftHanded(90.0f, 1.0f, 1.0f, 10.0f);
     EXPECT_NEAR(p.MultiplyPoint({0, 0, 1}).z, -1.0f, 1e-5f);  // near plane
@@ -284,11 +293,11 @@ TEST(Camera, ProjectionIsLeftHandedAndRejectsBadSettings) {
     Engine engine;
     Handle<Camera> camera = GameObject::Create("camera")->AddComponent<Camera>();
     camera->field_of_view = std::nanf("");
-    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), std::invalid_argument);
+    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), platform::Error);
     camera->field_of_view = 60.0f;
     camera->near_clip_plane = 5.0f;
     camera->far_clip_plane = 1.0f;
-    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), std::invalid_argument);
+    EXPECT_THROW(camera->GetProjectionMatrix(1.0f), platform::Error);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/errors.h"
 #include "platform/render/window.h"
 #include "tests/platform/render/gfx_test_support.h"
 
@@ -61,7 +62,7 @@ TEST(Screenshot, UnwritablePathsAndEmptyImagesAreErrorsThatNameThePath) {
         EXPECT_NE(std::string(error.what()).find("file-not-folder"), std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(WritePng(TestFolder() / "empty.png", Image{}), std::invalid_argument);
+    EXPECT_THROW(WritePng(TestFolder() / "empty.png", Image{}), platform::Error);
     std::filesystem::remove_all(TestFolder());
 }
 

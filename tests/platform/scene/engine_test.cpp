@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/scene/mesh.h"
 #include "platform/scene/mesh_collider.h"
@@ -130,7 +131,7 @@ TEST_F(EngineTest, ComponentsJoinFromTheNextFrameAndFailuresAreReported) {
     object->SetActive(true);
     EXPECT_THROW(engine.RunFrame(0.02f), std::runtime_error);
     EXPECT_EQ(engine.GetPhase(), platform::FramePhase::NONE);
-    EXPECT_THROW(engine.RunFrame(-1.0f), std::invalid_argument);
+    EXPECT_THROW(engine.RunFrame(-1.0f), platform::Error);
 }
 
 // Notes the per-frame hooks it takes, under its name.

@@ -9,6 +9,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/mesh_collider.h"
 #include "platform/scene/mesh_filter.h"
+#include "tests/support/assertions.h"
 
 namespace {
 
@@ -149,7 +150,6 @@ TEST_F(GameObjectTest, ComponentsCanBeDestroyedAlone) {
     Handle<GameObject> object = GameObject::Create("object");
     Handle<Logger> logger = object->AddComponent<Logger>();
     logger->name = "alone";
-    EXPECT_THROW(platform::Destroy(object->GetTransformHandle()), std::invalid_argument);
     platform::Destroy(logger);
     EXPECT_TRUE(logger.IsLive());
     engine.DestroyPending();
@@ -157,6 +157,19 @@ TEST_F(GameObjectTest, ComponentsCanBeDestroyedAlone) {
     EXPECT_TRUE(object.IsLive());
     EXPECT_TRUE(object->GetComponent<Logger>().IsNone());
     EXPECT_EQ(lines, std::vector<std::string>{"OnDestroy alone"});
+}
+
+TEST_F(GameObjectTest, DestroyingATransformAloneIsAProgrammingErrorAndIsDropped) {
+    Handle<GameObject> object = GameObject::Create("object");
+    if (platform::ASSERTIONS_ENABLED) {
+        EXPECT_ASSERTION_FAILURE(platform::Destroy(object->GetTransformHandle()),
+                                 "Transform of 'object' cannot be destroyed on its own");
+        return;
+    }
+    platform::Destroy(object->GetTransformHandle());
+    engine.DestroyPending();
+    EXPECT_TRUE(object->GetTransformHandle().IsLive());
+    EXPECT_TRUE(object.IsLive());
 }
 
 TEST_F(GameObjectTest, HandlesOfAReusedSlotStayDead) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/math/quaternion.h"
 
 namespace {
@@ -191,17 +192,17 @@ TEST_F(MeshTest, OptimiseKeepsASmallSubMeshsTrianglesInOrderAndNumbersVerticesBy
 
 TEST_F(MeshTest, BadChannelsAreRejectedWithTheirCounts) {
     Handle<Mesh> quad = Keep(Quad(0));
-    EXPECT_THROW(quad->SetUv({{0, 0}}), std::invalid_argument);
-    EXPECT_THROW(quad->SetTriangles({0, 1, 4}), std::out_of_range);
-    EXPECT_THROW(quad->SetTriangles({0, 1}), std::invalid_argument);
+    EXPECT_THROW(quad->SetUv({{0, 0}}), platform::Error);
+    EXPECT_THROW(quad->SetTriangles({0, 1, 4}), platform::Error);
+    EXPECT_THROW(quad->SetTriangles({0, 1}), platform::Error);
     EXPECT_THROW(quad->SetTriangles({0, 1, 2}, 1), std::out_of_range);
-    EXPECT_THROW(quad->SetVertices({{0, 0, 0}}), std::invalid_argument);  // triangles use 0..3
+    EXPECT_THROW(quad->SetVertices({{0, 0, 0}}), platform::Error);  // triangles use 0..3
     EXPECT_THROW(quad->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, NAN}, {1, 0, 0}}),
-                 std::invalid_argument);
+                 platform::Error);
     try {
         quad->SetNormals({{0, 0, 1}});
         FAIL();
-    } catch (const std::invalid_argument& e) {
+    } catch (const platform::Error& e) {
         EXPECT_NE(std::string(e.what()).find("1 values for 4 vertices"), std::string::npos);
     }
 }
@@ -234,7 +235,7 @@ TEST_F(MeshTest, SetGeometryIsTheFourSettersInOneStepAndAFailureTakesNothing) {
             one_by_one->SetUv(c.uv);
             one_by_one->SetTriangles(c.triangles);
             one_by_one->SetNormals(c.normals);
-        } catch (const std::logic_error& e) {
+        } catch (const platform::Error& e) {
             failure = e.what();
         }
         ASSERT_EQ(!failure.empty(), c.fails);
@@ -249,7 +250,7 @@ TEST_F(MeshTest, SetGeometryIsTheFourSettersInOneStepAndAFailureTakesNothing) {
                 at_once->SetGeometry(std::move(given_vertices), std::move(given_uv),
                                      std::move(given_triangles), std::move(given_normals));
                 ADD_FAILURE() << "SetGeometry took what a setter rejects";
-            } catch (const std::logic_error& e) {
+            } catch (const platform::Error& e) {
                 EXPECT_EQ(e.what(), failure);
             }
             EXPECT_EQ(at_once->GetVertexCount(), 0u);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
+#include "tests/support/assertions.h"
 
 namespace {
 
@@ -88,11 +90,19 @@ TEST_F(SceneManagerTest, UnknownScenesAreNamedInTheError) {
         try {
             load(scenes());
             FAIL() << "expected a failure";
-        } catch (const std::invalid_argument& e) {
+        } catch (const platform::Error& e) {
             EXPECT_NE(std::string(e.what()).find("'ball_shopp'"), std::string::npos);
         }
     }
-    EXPECT_THROW(scenes().RegisterScene("Menu", [](platform::Scene&) {}), std::invalid_argument);
+}
+
+TEST_F(SceneManagerTest, ARegistrationWithoutANameABuilderOrANewNameIsAProgrammingError) {
+    SKIP_WITHOUT_ASSERTIONS();
+    const platform::SceneBuilder builder = [](platform::Scene&) {};
+    EXPECT_ASSERTION_FAILURE(scenes().RegisterScene("", builder), "a scene needs a name");
+    EXPECT_ASSERTION_FAILURE(scenes().RegisterScene("Quarry", nullptr), "'Quarry' has no builder");
+    EXPECT_ASSERTION_FAILURE(scenes().RegisterScene("Menu", builder),
+                             "'Menu' is registered already");
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtExactlyPointNineUntilAllowed) {

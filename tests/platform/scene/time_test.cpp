@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/base/errors.h"
+
 namespace {
 
 using platform::Time;
@@ -45,8 +47,8 @@ TEST(Time, TimeScaleZeroStopsScaledTimeAndFixedStepsButNotUnscaledTime) {
     time.SetTimeScale(0.5f);
     EXPECT_EQ(FixedSteps(time, 0.1f), 2);  // 0.05 s scaled: two steps, 0.01 carried
     EXPECT_FLOAT_EQ(time.GetDeltaTime(), 0.05f);
-    EXPECT_THROW(time.SetTimeScale(-1.0f), std::invalid_argument);
-    EXPECT_THROW(time.BeginFrame(-0.1f), std::invalid_argument);
+    EXPECT_THROW(time.SetTimeScale(-1.0f), platform::Error);
+    EXPECT_THROW(time.BeginFrame(-0.1f), platform::Error);
 }
 
 TEST(Time, ALongFrameIsCappedAndSoAreItsFixedSteps) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/errors.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 
@@ -102,14 +103,14 @@ TEST_F(TransformTest, RejectsCyclesAndDeadParents) {
     Transform& a = Make("a", {}, {}, {1, 1, 1});
     Transform& b = Make("b", {}, {}, {1, 1, 1});
     b.SetParent(Handle<Transform>::Of(a));
-    EXPECT_THROW(a.SetParent(Handle<Transform>::Of(b)), std::invalid_argument);
-    EXPECT_THROW(a.SetParent(Handle<Transform>::Of(a)), std::invalid_argument);
+    EXPECT_THROW(a.SetParent(Handle<Transform>::Of(b)), platform::Error);
+    EXPECT_THROW(a.SetParent(Handle<Transform>::Of(a)), platform::Error);
     Handle<GameObject> gone = GameObject::Create("gone");
     const Handle<Transform> gone_transform = gone->GetTransformHandle();
     platform::Destroy(gone);
     engine.DestroyPending();
     EXPECT_THROW(a.SetParent(gone_transform), platform::MissingObjectError);
-    EXPECT_THROW(a.SetLocalPosition({NAN, 0, 0}), std::invalid_argument);
+    EXPECT_THROW(a.SetLocalPosition({NAN, 0, 0}), platform::Error);
 }
 
 TEST_F(TransformTest, LookAtTurnsTheForwardAxisToTheTarget) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 
 #include "platform/services/ad_service.h"
 #include "platform/services/offline_ad_provider.h"
+#include "tests/support/assertions.h"
 
 namespace {
 
@@ -113,23 +113,27 @@ TEST(OfflineAdProvider, BannerIsAStripAtItsPosition) {
     }
 }
 
-TEST(OfflineAdProvider, RejectsBadOptions) {
+TEST(OfflineAdProviderDeathTest, BadOptionsAreAProgrammingError) {
+    SKIP_WITHOUT_ASSERTIONS();
     const auto with = [](auto change) {
         auto options = ShortTimes();
         change(options);
         return options;
     };
     using Options = OfflineAdProvider::Options;
-    EXPECT_THROW(OfflineAdProvider(with([](Options& o) { o.ready_delay_seconds = -1.0; })),
-                 std::invalid_argument);
-    EXPECT_THROW(OfflineAdProvider(with([](Options& o) {
-                     o.video_seconds = std::numeric_limits<double>::quiet_NaN();
-                 })),
-                 std::invalid_argument);
-    EXPECT_THROW(OfflineAdProvider(with([](Options& o) { o.banner_width_fraction = 0.0f; })),
-                 std::invalid_argument);
-    EXPECT_THROW(OfflineAdProvider(with([](Options& o) { o.banner_height_fraction = 1.5f; })),
-                 std::invalid_argument);
+    EXPECT_ASSERTION_FAILURE(
+        OfflineAdProvider(with([](Options& o) { o.ready_delay_seconds = -1.0; })),
+        "ready_delay_seconds must be a finite number of seconds >= 0");
+    EXPECT_ASSERTION_FAILURE(OfflineAdProvider(with([](Options& o) {
+                                 o.video_seconds = std::numeric_limits<double>::quiet_NaN();
+                             })),
+                             "video_seconds must be a finite number");
+    EXPECT_ASSERTION_FAILURE(
+        OfflineAdProvider(with([](Options& o) { o.banner_width_fraction = 0.0f; })),
+        "banner_width_fraction must lie in");
+    EXPECT_ASSERTION_FAILURE(
+        OfflineAdProvider(with([](Options& o) { o.banner_height_fraction = 1.5f; })),
+        "banner_height_fraction must lie in");
 }
 
 TEST(Advertising, ProcessWideServiceIsTheOfflineProviderByDefault) {

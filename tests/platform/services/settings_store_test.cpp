@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "tests/support/temp_dir.h"
 
@@ -104,7 +105,7 @@ TEST(SettingsStore, ValuesSurviveReopeningAndAbsentKeysGiveTheDefault) {
     EXPECT_EQ(store.GetInt("Clé avec espace"), -5);
     EXPECT_FALSE(store.HasKey("gone"));
     EXPECT_FALSE(store.HasKey("HighScore")) << "keys are exact, case-sensitive text";
-    EXPECT_THROW(store.SetInt(std::string("bad\xff"), 1), std::invalid_argument);
+    EXPECT_THROW(store.SetInt(std::string("bad\xff"), 1), platform::Error);
 }
 
 TEST(SettingsStore, FileMapsKeysToIntegersAndKeepsUnknownKeys) {
@@ -216,15 +217,20 @@ TEST(SettingsStore, InterruptedWriteLosesNothingBeforeTheLastCompletedWrite) {
         ASSERT_TRUE(store.Flush());
     }
     const std::string completed = ReadFile(file);
-    // A write that died before its rename leaves its temporary file behind.
-    const fs::path leftover = dir.path() / "settings.json.tmp-999-0";
-    WriteFile(leftover, R"({"highscore": 3, "trunc)");
-    {
-        SettingsStore store(dir.path());
-        EXPECT_EQ(store.GetInt("highscore"), 2);
-        EXPECT_FALSE(fs::exists(leftover));
+    // A write that died before its rename leaves its temporary file behind, named
+    // the atomic writer's way or the way older games named it.
+    for (const char* name :
+         {".settings.json.tmp-999-0", ".settings.json.bak.tmp-999-1", "settings.json.tmp-999-0"}) {
+        SCOPED_TRACE(name);
+        const fs::path leftover = dir.path() / name;
+        WriteFile(leftover, R"({"highscore": 3, "trunc)");
+        {
+            SettingsStore store(dir.path());
+            EXPECT_EQ(store.GetInt("highscore"), 2);
+            EXPECT_FALSE(fs::exists(leftover));
+        }
+        EXPECT_EQ(ReadFile(file), completed) << "nothing changed, nothing written";
     }
-    EXPECT_EQ(ReadFile(file), completed) << "nothing changed, nothing written";
 
     // Main file lost or damaged after the crash: the kept copy (the write before
     // the last) is used, still never anything older.
@@ -555,6 +561,32 @@ TEST(SettingsStore, UnreadableFileIsLeftAloneAndTheGamePlaysFromMemory) {
         EXPECT_EQ(reopened.GetInt("highscore"), 60);
         EXPECT_EQ(reopened.GetInt("addnumKey"), 1);
     }
+}
+
+// The folder's own flush after the rename needs the folder opened for reading;
+// without that right the file is still whole and in place, so the write counts.
+TEST(SettingsStore, AFolderThatCannotBeFlushedStillCompletesTheWrite) {
+    TempDir dir{"settings"};
+    const fs::path folder = dir.path() / "seamroad";
+    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
+    WithoutFileAccessOverride unprivileged;
+    if (const int probe = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); probe >= 0) {
+        close(probe);
+        chmod(folder.c_str(), 0700);
+        GTEST_SKIP() << "this account reads folders whatever their mode";
+    }
+    CapturedLog log;
+    {
+        SettingsStore store(folder);
+        store.SetInt("highscore", 7);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(store.CompletedWrites(), 1u);
+    }
+    EXPECT_TRUE(Warnings(log).empty()) << ::testing::PrintToString(Warnings(log));
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    EXPECT_EQ(SettingsStore(folder).GetInt("highscore"), 7);
 }
 
 TEST(SettingsStore, TwoGamesOnOneFolderNeverPushTheBestBack) {
