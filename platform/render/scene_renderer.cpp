@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "platform/render/builtin_shaders.h"
@@ -176,8 +177,14 @@ Handle<Camera> MainCamera(Engine& engine) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(GlFlavour flavour) {
-    programs_.push_back(
-        std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
+    const BuiltinShader& road = *FindBuiltinShader(kRoadShaderName);
+    programs_.push_back(std::make_unique<MeshProgram>(road, flavour));
+    {
+        const std::string vertex = std::string(kHeadlightsDefine) + std::string(road.vertex);
+        const std::string fragment = std::string(kHeadlightsDefine) + std::string(road.fragment);
+        road_headlights_ = std::make_unique<MeshProgram>(
+            BuiltinShader{"Road with headlights", vertex, fragment}, flavour);
+    }
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
     instanced_ = std::make_unique<InstancedPass>(flavour);
@@ -263,22 +270,30 @@ void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view
         glUniform1f(p.paint_glow, std::isfinite(road.paint_glow) ? road.paint_glow : 0.0f);
         glUniform4f(p.road_counts, road.dashes_per_piece, road.kerb_blocks_per_piece,
                     road.grain_cells_along, road.grain_cells_across);
-        SetHeadlightUniforms(p);
+        if (p.head_light >= 0)
+            SetHeadlightUniforms(p);
     }
 }
+
+namespace {
+// The strength the headlights are drawn at: 0 (the plain road) for a beam that
+// points nowhere, reaches nowhere or has no width (the pool's fades need a
+// positive reach and angle), as for a NaN strength.
+float DrawnStrength(const RoadHeadlights& head) {
+    if (!std::isfinite(head.strength) || head.direction.Normalized() == Vector3::Zero() ||
+        !(head.reach > 0.0f) || !(head.half_angle_degrees > 0.0f))
+        return 0.0f;
+    return std::clamp(head.strength, 0.0f, 4.0f);
+}
+}  // namespace
 
 void SceneRenderer::SetHeadlightUniforms(const MeshProgram& p) {
     const RoadHeadlights& head = frame_settings_->headlights;
     const Vector3 direction = head.direction.Normalized();
-    // Off for a beam that points nowhere, reaches nowhere or has no width (the
-    // pool's fades need a positive reach and angle), as for a NaN strength.
-    float strength = std::isfinite(head.strength) ? std::clamp(head.strength, 0.0f, 4.0f) : 0.0f;
-    if (direction == Vector3::Zero() || !(head.reach > 0.0f) || !(head.half_angle_degrees > 0.0f))
-        strength = 0.0f;
+    const float strength = DrawnStrength(head);
     const float half_angle = std::min(head.half_angle_degrees, 89.0f) * 0.0174532924f;
     glUniform3f(p.head_position, head.position.x, head.position.y, head.position.z);
-    glUniform4f(p.head_direction, direction.x, direction.y, direction.z,
-                strength > 0.0f ? head.reach : 1.0f);
+    glUniform4f(p.head_direction, direction.x, direction.y, direction.z, head.reach);
     glUniform3f(p.head_light, head.colour.r * strength, head.colour.g * strength,
                 head.colour.b * strength);
     glUniform2f(p.head_cone, std::cos(half_angle), std::cos(0.5f * half_angle));
@@ -296,6 +311,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             break;
         }
     }
+    headlights_on_ = DrawnStrength(frame_settings_->headlights) > 0.0f;
     last_camera_ = MainCamera(engine);
     Camera* camera = last_camera_.Get();
     if (camera == nullptr || viewport.width <= 0 || viewport.height <= 0) {
@@ -402,7 +418,9 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
         const DrawItem& item = items_[i];
         if (item.program != bound_program) {
             bound_program = item.program;
-            program = programs_[item.program % kNoFogOffset].get();
+            const std::uint32_t base = item.program % kNoFogOffset;
+            program = base == kRoadProgram && headlights_on_ ? road_headlights_.get()
+                                                             : programs_[base].get();
             glUseProgram(program->program.Id());
             ++stats_.program_switches;
             SetFrameUniforms(*program, view_projection, camera_position, light_direction,
