@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player_settings.h"
 #include "game/screen_size.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
@@ -139,8 +140,11 @@ void ChaseCamera::Follow(float aspect, float dt) {
     if (const platform::Handle<platform::gfx::Camera> camera =
             GetGameObject().GetComponent<platform::gfx::Camera>();
         camera.IsLive()) {
+        // Reduce motion keeps the view still however fast the car goes.
         const float widening =
-            std::clamp((speed_.value - 30.0f) * widening_per_speed, 0.0f, max_widening);
+            CurrentPlayerSettings().reduce_motion
+                ? 0.0f
+                : std::clamp((speed_.value - 30.0f) * widening_per_speed, 0.0f, max_widening);
         camera->field_of_view =
             field_of_view + (portrait_field_of_view - field_of_view) * portrait + widening;
     }

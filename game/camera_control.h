@@ -60,7 +60,8 @@ struct CriticalSpring {
 /// critical spring, so a turn pans the view smoothly and a tap of a key does not
 /// swing the world. The view follows a share of the road's slope and bank and no
 /// more than `max_slope` and `max_roll`, so the horizon stays in sight however the
-/// road has turned. The field of view widens with the car's speed, and in
+/// road has turned. The field of view widens with the car's speed (not with the
+/// player's reduce motion on), and in
 /// portrait the camera pulls back and up and widens so the road ahead stays in
 /// view. Runs on unscaled time in LateUpdate, after the car has moved; with the
 /// target gone it stays where it is.

@@ -73,14 +73,17 @@ Handle<platform::Mesh> CreateCarBodyMesh(CarBodyShape shape) {
     return CreatePrismMesh(kBodyProfile, 0.95f, "car body");
 }
 
+Handle<platform::Mesh> CreateCarCabinMesh() {
+    return CreatePrismMesh(kCabinProfile, 0.78f, "cabin");
+}
+
 CarModel BuildCarModel(platform::Scene& scene, const Handle<GameObject>& car, platform::Color paint,
                        float ride_height) {
     CarModel model;
     model.look = GameObject::Create("CarLook");
     model.look->GetTransform().SetParent(car->GetTransformHandle(), false);
     model.body = AddPart(scene, model.look, "CarBody", CreateCarBodyMesh(), paint, {});
-    AddPart(scene, model.look, "Cabin", CreatePrismMesh(kCabinProfile, 0.78f, "cabin"),
-            {0.10f, 0.12f, 0.16f, 1.0f}, {});
+    AddPart(scene, model.look, "Cabin", CreateCarCabinMesh(), {0.10f, 0.12f, 0.16f, 1.0f}, {});
 
     Handle<CarLook> look = model.look->AddComponent<CarLook>();
     look->steering = car->GetComponent<CarSteering>();

@@ -36,5 +36,7 @@ enum class CarBodyShape {
 
 /// The mesh of the painted body alone (without cabin); the caller owns it.
 platform::Handle<platform::Mesh> CreateCarBodyMesh(CarBodyShape shape = CarBodyShape::STANDARD);
+/// The mesh of the glass cabin that sits on the standard body; the caller owns it.
+platform::Handle<platform::Mesh> CreateCarCabinMesh();
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player_settings.h"
 #include "game/screen_size.h"
+#include "game/touch_joystick.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
@@ -33,10 +35,11 @@ void CarSteering::Start() {
 float CarSteering::ReadKeyboardSteering() {
     using platform::Key;
     const platform::Input& input = platform::Input::Current();
+    const PlayerSettings& settings = CurrentPlayerSettings();
     float steer = 0.0f;
-    if (input.GetKey(Key::A) || input.GetKey(Key::LEFT_ARROW))
+    if (input.GetKey(settings.KeyFor(Action::STEER_LEFT)) || input.GetKey(Key::LEFT_ARROW))
         steer -= 1.0f;
-    if (input.GetKey(Key::D) || input.GetKey(Key::RIGHT_ARROW))
+    if (input.GetKey(settings.KeyFor(Action::STEER_RIGHT)) || input.GetKey(Key::RIGHT_ARROW))
         steer += 1.0f;
     return steer;
 }
@@ -44,9 +47,12 @@ float CarSteering::ReadKeyboardSteering() {
 float CarSteering::ReadAnalogueSteering() {
     const platform::Input& input = platform::Input::Current();
     float steer = 0.0f;
-    // Touches: a finger on the left half steers left, on the right half right
-    // (touch positions are drawable pixels); one on a button or panel is the UI's.
-    if (input.GetTouchCount() > 0) {
+    if (CurrentPlayerSettings().controls == TouchControls::JOYSTICK) {
+        for (const auto& stick : platform::Engine::Instance().FindComponents<TouchJoystick>())
+            steer += stick->Steering();
+    } else if (input.GetTouchCount() > 0) {
+        // Touches: a finger on the left half steers left, on the right half right
+        // (touch positions are drawable pixels); one on a button or panel is the UI's.
         const float middle = DrawableSize().x * 0.5f;
         for (const platform::Touch& touch : input.GetTouches()) {
             if (!touch.on_ui)
@@ -113,8 +119,10 @@ void CarSteering::Update() {
         const float keys = ReadKeyboardSteering();
         const float ramp_step = key_ramp_seconds > 0.0f ? dt / key_ramp_seconds : 1.0f;
         key_steering_ += std::clamp(keys - key_steering_, -ramp_step, ramp_step);
-        yaw_degrees_ +=
-            std::clamp(key_steering_ + ReadAnalogueSteering(), -1.0f, 1.0f) * steer_rate * dt;
+        const float sensitivity =
+            static_cast<float>(CurrentPlayerSettings().steer_sensitivity) / 100.0f;
+        yaw_degrees_ += std::clamp(key_steering_ + ReadAnalogueSteering(), -1.0f, 1.0f) *
+                        steer_rate * sensitivity * dt;
     }
     steering_ = steer_rate > 0.0f
                     ? std::clamp((yaw_degrees_ - yaw_before) / (steer_rate * dt), -1.0f, 1.0f)

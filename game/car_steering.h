@@ -1,5 +1,7 @@
-// CarSteering: turns the car. The player steers with A / D or the arrow keys, by
-// touching the left or right half of the screen, or with a gamepad's left stick;
+// CarSteering: turns the car. The player steers with the steer keys of the player
+// settings (A / D unless rebound) or the arrow keys, by touching the left or right
+// half of the screen or with the on-screen stick (whichever the settings chose),
+// or with a gamepad's left stick, at a rate scaled by the steering sensitivity;
 // with `autopilot` the component follows the road by itself (the game's attract
 // mode), and with `steer_off_after` it leaves the road after that many seconds of
 // driving. The car's nose follows the surface of the road piece below it (pitch

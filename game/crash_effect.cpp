@@ -8,6 +8,7 @@
 
 #include "game/day_cycle.h"
 #include "game/ima_dumb_car.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/text_formats.h"
 #include "platform/scene/input.h"
@@ -37,12 +38,13 @@ void CrashEffect::Update() {
         spark.life -= dt;
     }
     std::erase_if(sparks_, [](const Spark& spark) { return spark.life <= 0.0f; });
-    Shake(dt);
+    shake_dt_ = dt;
     if (!panel_shown_ && elapsed_ >= PANEL_AT)
         ShowPanel();
     if (panel_shown_ && menu.IsLive()) {
         const platform::Input& input = platform::Input::Current();
-        if (input.GetKeyDown(platform::Key::SPACE) || input.GetKeyDown(platform::Key::RETURN))
+        const platform::Key retry = CurrentPlayerSettings().KeyFor(Action::RETRY);
+        if (input.GetKeyDown(retry) || input.GetKeyDown(platform::Key::RETURN))
             menu->Retry();
     }
 }
@@ -84,19 +86,30 @@ void CrashEffect::ShowPanel() {
         details->SetActive(true);
 }
 
+void CrashEffect::LateUpdate() {
+    Shake(shake_dt_);
+    shake_dt_ = 0.0f;
+}
+
 void CrashEffect::Shake(float dt) {
     if (!camera.IsLive() || dt <= 0.0f)
         return;
     platform::Vector3 next{};
-    if (elapsed_ < SHAKE_SECONDS) {
+    if (elapsed_ < SHAKE_SECONDS && !CurrentPlayerSettings().reduce_motion) {
         const float strength = kShakeAmplitude * (1.0f - elapsed_ / SHAKE_SECONDS);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         next = {unit(random_) * strength, unit(random_) * strength, 0.0f};
     }
-    // The offset is added to wherever the camera rig put the camera, and the
-    // last one taken back, so the rig's own placement is left as it was.
+    // The offset is added to wherever the camera rig put the camera. A rig that
+    // places the camera every frame (the chase camera) has put it afresh; a still
+    // one has not, and then the last offset is taken back, so the rig's own
+    // placement is left as it was.
     platform::Transform& transform = *camera;
-    transform.SetLocalPosition(transform.GetLocalPosition() - shake_offset_ + next);
+    platform::Vector3 placed = transform.GetLocalPosition();
+    if (placed == shaken_at_)
+        placed = placed - shake_offset_;
+    shaken_at_ = placed + next;
+    transform.SetLocalPosition(shaken_at_);
     shake_offset_ = next;
 }
 

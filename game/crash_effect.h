@@ -2,7 +2,8 @@
 // crash screen, on unscaled time (the game's time stands still after a crash):
 // the camera shakes, sparks fly from the car, the picture fades darker, and then
 // the panel with the run's figures comes up, with "New best!" when the run beat
-// the best stored when it began. Space or Return there retries.
+// the best stored when it began. The player's retry key (Space unless rebound)
+// or Return there retries. With reduce motion on, the camera does not shake.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
 
     /// Runs only while the car has crashed (its object is the crash screen).
     void Update() override;
+    /// The shake, after the camera rig placed the camera for this frame.
+    void LateUpdate() override;
     void RemapReferences(const platform::CloneMap& map) override;
     /// The fade and the sparks, under the panel.
     void DrawUi(const platform::gfx::UiFrame& frame) override;
@@ -79,6 +82,9 @@ private:
     bool panel_shown_ = false;
     float elapsed_ = 0.0f;
     platform::Vector3 shake_offset_{};
+    // Where the shake left the camera (local), to tell whether a rig moved it since.
+    platform::Vector3 shaken_at_{};
+    float shake_dt_ = 0.0f;
     std::vector<Spark> sparks_;
     std::minstd_rand random_{0x5eedu};
 };

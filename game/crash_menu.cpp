@@ -1,8 +1,10 @@
 #include "game/crash_menu.h"
 
 #include "game/game_settings.h"
+#include "game/road_choice.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/time.h"
+#include "platform/ui/clipboard.h"
 
 namespace game {
 
@@ -16,6 +18,16 @@ void crashmenu::Awake() {
         return;
     start_time_on_wake_ = false;
     platform::Time::Current().SetTimeScale(1.0f);
+}
+
+void crashmenu::RemapReferences(const platform::CloneMap& map) {
+    copy_button = map.Map(copy_button);
+}
+
+void crashmenu::CopyCode() {
+    const bool copied = platform::gfx::CopyToClipboard(ChosenRoad().Code());
+    if (copy_button.IsLive())
+        copy_button->label = copied ? "Copied" : "No clipboard";
 }
 
 void crashmenu::BackToMenu() {

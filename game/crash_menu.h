@@ -1,8 +1,11 @@
 // crashmenu: the crash screen's buttons. Retry starts the game scene again with
-// time running; Menu goes back to the menu (which starts time again on play).
+// time running, on the same road; Menu goes back to the menu (which starts time
+// again on play); Copy puts the road's code on the clipboard.
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 
@@ -15,8 +18,16 @@ public:
     /// Loads "Menu" at once.
     void BackToMenu();
 
+    /// Puts the road's code on the clipboard; `copy_button` then reads "Copied"
+    /// (or "No clipboard" when there is none).
+    void CopyCode();
+
+    /// Shows "Copied" after a copy.
+    platform::Handle<platform::gfx::UiButton> copy_button;
+
     /// Starts time when this scene was loaded by Retry.
     void Awake() override;
+    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
     static inline bool start_time_on_wake_ = false;

@@ -19,7 +19,8 @@ namespace game {
 
 namespace {
 platform::SettingsStore* installed_store = nullptr;
-}
+std::uint64_t store_generation = 0;
+}  // namespace
 
 std::string_view SupportAddress() {
     return SEAMROAD_SUPPORT_URL;
@@ -37,6 +38,11 @@ platform::SettingsStore& Settings() {
 
 void UseSettingsStore(platform::SettingsStore* store) {
     installed_store = store;
+    ++store_generation;
+}
+
+std::uint64_t SettingsStoreGeneration() {
+    return store_generation;
 }
 
 int StoredFrameCap() {

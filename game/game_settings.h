@@ -2,6 +2,7 @@
 // store the game's components read and write.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -34,6 +35,9 @@ bool AdTestMode();
 platform::SettingsStore& Settings();
 /// Installs `store` (not owned; null puts platform::StoredSettings() back).
 void UseSettingsStore(platform::SettingsStore* store);
+/// Counts UseSettingsStore calls: what was read from the store before a change
+/// of this number came from another store.
+std::uint64_t SettingsStoreGeneration();
 
 /// The frame cap stored under MAX_FPS_KEY, 0 when absent. A negative value is
 /// logged as a warning that names the key and counts as 0 (no cap).

@@ -5,6 +5,7 @@
 
 #include "game/error_line.h"
 #include "game/game_settings.h"
+#include "game/key_capture.h"
 #include "platform/base/application.h"
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
@@ -24,6 +25,9 @@ void menuscript::Start() {
 
 void menuscript::Update() {
     if (!platform::Input::Current().GetKeyDown(platform::Key::ESCAPE))
+        return;
+    // Escape cancels a "press a key" of the settings panel, and only that.
+    if (KeyCapture::TookKeysThisFrame())
         return;
     const auto elements = platform::gfx::UiElementsInDrawOrder(platform::Engine::Instance());
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {

@@ -2,6 +2,7 @@
 
 #include "game/game_settings.h"
 #include "game/ima_dumb_car.h"
+#include "game/player_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "platform/scene/time.h"
@@ -33,7 +34,9 @@ void pausee::Start() {
 }
 
 void pausee::Update() {
-    if (!platform::Input::Current().GetKeyDown(platform::Key::ESCAPE))
+    const platform::Input& input = platform::Input::Current();
+    if (!input.GetKeyDown(platform::Key::ESCAPE) &&
+        !input.GetKeyDown(CurrentPlayerSettings().KeyFor(Action::PAUSE)))
         return;
     // The pause menu would open behind the crash screen, its buttons under the
     // crash screen's, and Resume would start time for a crashed car.

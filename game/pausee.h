@@ -1,6 +1,6 @@
 // pausee: the pause button and the pause menu — stops and restarts game time
-// (and the music with it) and leads back to the menu. Escape toggles it too,
-// except on the crash screen.
+// (and the music with it) and leads back to the menu. Escape and the player's
+// pause key (P unless rebound) toggle it too, except on the crash screen.
 #pragma once
 
 #include "platform/audio/audio_source.h"
@@ -30,8 +30,9 @@ public:
     /// A new game scene starts unpaused: GameIsPaused false (a run left through
     /// the pause menu's Menu button would otherwise leave it true).
     void Start() override;
-    /// Escape opens the pause menu, or closes it when it is open; on the crash
-    /// screen it does nothing (the crash screen's buttons lead on from there).
+    /// Escape or the pause key opens the pause menu, or closes it when it is
+    /// open; on the crash screen it does nothing (the crash screen's buttons
+    /// lead on from there).
     void Update() override;
 };
 

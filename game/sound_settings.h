@@ -19,8 +19,9 @@ struct SoundSettings {
     bool mute = false;
 };
 
-/// The settings as stored in game::Settings(); an absent key gives its default
-/// and a volume outside 0..100 is clamped into it.
+/// The settings as stored in game::Settings(); an absent key gives its default,
+/// a volume outside 0..100 is clamped into it and a mute other than 0 or 1 is
+/// off, each with a warning that names the key. Reading writes nothing.
 SoundSettings LoadSoundSettings();
 /// Writes all four keys to game::Settings() (volumes clamped to 0..100) and
 /// applies them.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/time.h"
@@ -44,7 +45,8 @@ void SpeedStreaks::Start() {
 
 void SpeedStreaks::LateUpdate() {
     const float dt = platform::Time::Current().GetDeltaTime();
-    const float strength = camera.IsLive() && dt > 0.0f ? StrengthAt(camera->GetSpeed()) : 0.0f;
+    const bool moving = camera.IsLive() && dt > 0.0f && !CurrentPlayerSettings().reduce_motion;
+    const float strength = moving ? StrengthAt(camera->GetSpeed()) : 0.0f;
     const float speed = camera.IsLive() ? camera->GetSpeed() : 0.0f;
     travel_ = std::fmod(travel_ + dt * speed * 0.02f, 1000.0f);
     const auto most = static_cast<std::size_t>(

@@ -2,7 +2,7 @@
 // the car is fast, more visible the faster it goes: a handful of UI panels, cheap
 // on any rasteriser, kept clear of the middle of the screen where the road runs.
 // The speed is the one the chase camera sees; with time stopped (paused, crashed)
-// the streaks are hidden.
+// the streaks are hidden, as they are with the player's reduce motion on.
 #pragma once
 
 #include <vector>

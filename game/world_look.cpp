@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "game/player_settings.h"
 #include "game/roadside_scenery.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
@@ -36,6 +37,10 @@ void WorldLook::ApplyDayLight(const DayLight& light, float night_glow,
     settings.fog_start = 120.0f;
     settings.fog_end = 700.0f;
     settings.road.paint_glow = std::clamp(light.night, 0.0f, 1.0f) * night_glow;
+    const MarkingColours markings = MarkingColoursOf(CurrentPlayerSettings().palette);
+    settings.road.paint_color = markings.paint;
+    settings.road.kerb_color = markings.kerb;
+    settings.road.kerb_alternate_color = markings.kerb_alternate;
 }
 
 platform::Color WorldLook::HillColor(const DayLight& light, float haze) {

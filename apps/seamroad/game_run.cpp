@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "game/game_settings.h"
+#include "game/ghost.h"
+#include "game/ghost_car.h"
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/menuscript.h"
@@ -117,7 +119,8 @@ struct GameServices {
             engine.AddFrameHooks(input_player.get());
         }
         game::scenes::GameSceneOptions scene_options;
-        scene_options.seed = options.seed;
+        scene_options.road = options.road;
+        game::ShowGhost(options.ghost);
         scene_options.autopilot = options.autopilot;
         scene_options.steer_off_after = static_cast<float>(options.steer_off_after);
         game::scenes::RegisterGameScenes(engine.GetSceneManager(), scene_options);
@@ -201,6 +204,7 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     const auto frames =
         static_cast<std::uint64_t>(std::llround(options.seconds / options.frame_step));
     const std::uint64_t spawned_before = game::RealTimeTrack::GetStatistics().pieces_spawned;
+    const std::uint64_t ghost_frames_before = game::GhostCar::FramesShown();
     // The report shows how long the spawns of this run took, so this run keeps them.
     game::RealTimeTrack::Statistics& spawns = game::RealTimeTrack::GetStatistics();
     const std::size_t spawn_samples_before = spawns.spawn_ms.size();
@@ -297,6 +301,9 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         statistics.spawn_ms.end());
     nlohmann::json report = {
         {"frames", frames_run},
+        {"seed", game::ChosenRoad().seed},
+        {"seed_code", game::ChosenRoad().Code()},
+        {"ghost_frames_shown", game::GhostCar::FramesShown() - ghost_frames_before},
         {"scene", std::string(engine.GetSceneManager().GetActiveScene().GetName())},
         {"panels", ShownPanels(engine)},
         {"game_seconds", engine.GetTime().GetTime()},

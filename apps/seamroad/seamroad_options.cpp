@@ -23,6 +23,11 @@ struct Parser {
     std::string input;
     std::string record_input;
     std::string seed;
+    std::string seed_code;
+    std::string date;
+    bool daily = false;
+    bool no_ghost = false;
+    bool ghost = false;
 
     Parser() {
         app.set_version_flag("--version", kVersion);
@@ -32,8 +37,24 @@ struct Parser {
         app.add_option("--seconds", options.seconds,
                        "Headless: how long to run, in seconds of unscaled frame time")
             ->check(CLI::PositiveNumber);
-        app.add_option("--seed", seed, "The road's seed, 0 to 18446744073709551615 (default 666)")
-            ->type_name("N");
+        CLI::Option* seed_option =
+            app.add_option("--seed", seed,
+                           "The road's seed, 0 to 18446744073709551615 (default 666)")
+                ->type_name("N");
+        CLI::Option* code_option =
+            app.add_option("--seed-code", seed_code,
+                           "The road of a seed code as the crash screen shows it (e.g. MT0)")
+                ->type_name("CODE");
+        CLI::Option* daily_option =
+            app.add_flag("--daily", daily, "Today's road (the same for everyone on a UTC day)");
+        app.add_option("--date", date, "With --daily: the day's road instead of today's")
+            ->type_name("YYYY-MM-DD")
+            ->needs(daily_option);
+        seed_option->excludes(code_option)->excludes(daily_option);
+        code_option->excludes(daily_option);
+        CLI::Option* ghost_option =
+            app.add_flag("--ghost", ghost, "Show the road's best run as a ghost (the default)");
+        app.add_flag("--no-ghost", no_ghost, "Do not show the ghost")->excludes(ghost_option);
         CLI::Option* autopilot =
             app.add_flag("--autopilot", options.autopilot, "The car follows the road by itself");
         app.add_option("--steer-off-after", options.steer_off_after,
@@ -136,9 +157,31 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     // Each frame keeps a timing sample for the report; a day of frames is plenty.
     if (options.seconds > MAX_SECONDS)
         throw OptionError("--seconds: at most 86400 (24 hours)");
-    if (parser.app.count("--seed") > 0 && !ParseSeed(parser.seed, options.seed))
-        throw OptionError("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
-                          parser.seed + "\"");
+    if (parser.app.count("--seed") > 0) {
+        std::uint64_t seed = 0;
+        if (!ParseSeed(parser.seed, seed))
+            throw OptionError(
+                "--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
+                parser.seed + "\"");
+        options.road = game::RoadOfSeed(seed);
+    }
+    if (parser.app.count("--seed-code") > 0) {
+        try {
+            options.road = game::RoadOfSeed(game::DecodeSeedCode(parser.seed_code));
+        } catch (const game::SeedCodeError& error) {
+            throw OptionError("--seed-code \"" + parser.seed_code + "\": " + error.what());
+        }
+    }
+    if (parser.daily) {
+        try {
+            options.road = game::DailyRoad(parser.app.count("--date") > 0
+                                               ? game::ParseCalendarDate(parser.date)
+                                               : game::TodayUtc());
+        } catch (const game::CalendarDateError& error) {
+            throw OptionError(std::string("--date: ") + error.what());
+        }
+    }
+    options.ghost = !parser.no_ghost;
     // The autopilot counts in single precision; a day is far past any run.
     if (!std::isfinite(options.steer_off_after) || options.steer_off_after > MAX_SECONDS)
         throw OptionError("--steer-off-after: at most 86400 seconds");

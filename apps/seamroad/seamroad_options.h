@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/road_choice.h"
 #include "platform/app/input_script.h"
 
 namespace seamroad_app {
@@ -19,7 +20,10 @@ struct SeamroadOptions {
     bool headless = false;
     /// Frames to run headless, in seconds of unscaled frame time (60 frames a second).
     double seconds = 60.0;
-    std::uint64_t seed = 666;
+    /// The road of the first run (--seed, --seed-code, --daily); the menu may choose another.
+    game::Road road;
+    /// Later runs on a road show its kept best run as a ghost (--no-ghost: not).
+    bool ghost = true;
     bool autopilot = false;
     /// Seconds of driving after which the autopilot leaves the road; < 0 never.
     double steer_off_after = -1.0;

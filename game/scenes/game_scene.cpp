@@ -24,15 +24,21 @@
 #include "game/error_line.h"
 #include "game/first_run_hint.h"
 #include "game/game_settings.h"
+#include "game/ghost_car.h"
 #include "game/highscresteer.h"
 #include "game/ima_dumb_car.h"
 #include "game/low_poly_meshes.h"
+#include "game/mouse_look.h"
 #include "game/music.h"
 #include "game/pausee.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
 #include "game/real_time_track.h"
+#include "game/road_choice.h"
 #include "game/roadside_scenery.h"
+#include "game/run_archive.h"
 #include "game/run_record.h"
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/score_ball_view.h"
@@ -40,6 +46,7 @@
 #include "game/shop_menu.h"
 #include "game/sound_effects.h"
 #include "game/speed_streaks.h"
+#include "game/touch_joystick.h"
 #include "game/trigger_driver.h"
 #include "game/world_backdrop.h"
 #include "game/world_look.h"
@@ -102,6 +109,7 @@ Handle<GameObject> MakeChild(const std::string& name, const Handle<GameObject>& 
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
+    const std::uint64_t seed = ChosenRoad().seed;
     // The sun, the sky and the world below follow the time of day (WorldLook).
     Handle<GameObject> sun = MakeSun({45.0f, -35.0f, 0.0f});
     const Handle<platform::gfx::Environment> environment =
@@ -110,7 +118,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         Handle<WorldLook> look = sun->AddComponent<WorldLook>();
         look->sun = sun->GetComponent<platform::gfx::Light>();
         look->environment = environment;
-        const WorldBackdropParts world = MakeWorldBackdrop(scene, options.seed);
+        const WorldBackdropParts world = MakeWorldBackdrop(scene, seed);
         look->ground = world.ground;
         look->near_hills = world.near_hills;
         look->far_hills = world.far_hills;
@@ -140,7 +148,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     piece_template->AddComponent<RoadsideScenery>()->look = CreateSceneryLook(scene);
     Pavix::CreateTrackController(piece_template);
     Handle<GameObject> track = GameObject::Create("Track");
-    track->AddComponent<RealTimeTrack>()->seed = options.seed;
+    track->AddComponent<RealTimeTrack>()->seed = seed;
 
     Handle<GameObject> start_pad = GameObject::Create("StartPad");
     constexpr float kPadLength = 40.0f;
@@ -198,6 +206,9 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     camera->AddComponent<platform::gfx::Camera>()->far_clip_plane = 1500.0f;
     Handle<ChaseCamera> chase = camera->AddComponent<ChaseCamera>();
     chase->target = car->GetTransformHandle();
+    // Pause (or the node view with the right button) frees the view; after the
+    // chase camera, so it has the last word while it looks.
+    camera->AddComponent<MouseLook>()->target = car->GetTransformHandle();
     MakeUiObject("SpeedStreaks", {})->AddComponent<SpeedStreaks>()->camera = chase;
     // Auto quality: the first second of the first run measures this machine.
     GameObject::Create("QualityProbe")->AddComponent<QualityProbe>();
@@ -254,12 +265,19 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         hud, "BestText", "0",
         {UiRect::Centered(0.78f, 0.1f, 160, 44), PortraitBox(SAFE_TOP + 122, 200, 48)}, 1.8f);
 
+    // The gap to the ghost, under the speed.
+    Handle<platform::gfx::UiText> gap_text = AddText(
+        hud, "GhostGap", "",
+        {UiRect::Centered(0.1f, 0.16f, 220, 30),
+         {0, 0.5f, 0, 0.5f, SAFE_SIDE, SAFE_TOP + 84 - 640, SAFE_SIDE + 160, SAFE_TOP + 114 - 640}},
+        1.0f);
+    gap_text->color = {0.65f, 0.9f, 1.0f, 1.0f};
     {
         Handle<platform::gfx::UiText> error_text = AddText(
             hud, "ErrorText", "",
             {UiRect::Centered(0.5f, 0.96f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
             0.8f, 20);
-        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        error_text->color = WarningAccentOf(CurrentPlayerSettings().palette);
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
     {
@@ -272,12 +290,40 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         GameObject::Create("SteerHint Keeper")->AddComponent<FirstRunHint>()->hint =
             hint_text->GetGameObjectHandle();
     }
+    // The thumb-stick, when the player chose it: a screen of its own at the bottom.
+    MakeUiObject("TouchStick", {})->AddComponent<TouchJoystick>()->sort_order = 6;
     Handle<GameObject> score_keeper = GameObject::Create("ScoreKeeper");
     Handle<highscresteer> keeper = score_keeper->AddComponent<highscresteer>();
     keeper->scoreball = ball->GetTransformHandle();
     keeper->highscore = best_text;
     keeper->scoretext = score_text;
     Handle<RunRecord> record = score_keeper->AddComponent<RunRecord>();
+    // The run's ghost: recorded from the car, and the kept best run of this road
+    // replayed beside it as a translucent car.
+    Handle<GhostRecorder> recorder = score_keeper->AddComponent<GhostRecorder>();
+    recorder->car = car->GetTransformHandle();
+    recorder->autopilot = options.autopilot;
+    Handle<RunArchive> archive = score_keeper->AddComponent<RunArchive>();
+    archive->score = keeper;
+    archive->record = record;
+    archive->recorder = recorder;
+    {
+        Handle<GameObject> ghost_look = GameObject::Create("GhostLook");
+        platform::Material glass = platform::Material::FromShaderName("Standard");
+        glass.color = {0.6f, 0.85f, 1.0f, 0.4f};
+        for (const auto& [name, mesh] : {std::pair{"GhostBody", CreateCarBodyMesh()},
+                                         std::pair{"GhostCabin", CreateCarCabinMesh()}}) {
+            Handle<GameObject> part = MakeChild(name, ghost_look, {});
+            scene.AdoptMesh(mesh);
+            part->AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+            part->AddComponent<platform::MeshRenderer>()->materials =
+                std::vector<platform::Material>(std::max<std::size_t>(1, mesh->GetSubMeshCount()),
+                                                glass);
+        }
+        Handle<GhostCar> ghost = GameObject::Create("Ghost")->AddComponent<GhostCar>();
+        ghost->look = ghost_look;
+        ghost->gap_text = gap_text;
+    }
 
     Handle<GameObject> pause_control = GameObject::Create("PauseControl");
     Handle<pausee> pause = pause_control->AddComponent<pausee>();
@@ -317,7 +363,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     Handle<CrashEffect> effect = crash_screen->AddComponent<CrashEffect>();
     effect->sort_order = 11;
     Handle<GameObject> details = MakeUiObject("CrashDetails", crash_screen);
-    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 760, 16)}, 12)
+    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 820, 16)}, 12)
         ->color = {0.25f, 0.05f, 0.05f, 0.88f};
     AddText(details, "CrashTitle", "Off the road!",
             {FromCentre(-190, 460, 50), PortraitRow(270, 70, 40)}, 2.0f, 13);
@@ -345,16 +391,30 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         values[i] = AddText(details, name + " Value", "0",
                             {wide_value, PortraitCell(top + 30, 60, i % 2, 2, 48, 24)}, 1.6f, 13);
     }
+    // The road's code, to share or to drive again from the menu.
+    AddText(details, "RoadCode", "ROAD " + ChosenRoad().Code(),
+            {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -240, 22, 70, 54},
+             PortraitCell(640, TOUCH_ROW, 0, 2, 48, 24)},
+            1.1f, 13);
+    crash->copy_button = AddButton(
+        details, "CopyCodeButton", "Copy",
+        {UiRect{0.5f, 0.5f, 0.5f, 0.5f, 80, 18, 230, 58},
+         PortraitCell(640, TOUCH_ROW, 1, 2, 48, 24)},
+        [crash] { crash->CopyCode(); }, 13);
+    crash->copy_button->font_size = 1.0f;
+    crash->copy_button->color = {0.30f, 0.32f, 0.40f, 0.95f};
     AddButton(
-        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(680, 120, 64)},
+        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(760, 120, 64)},
         [crash] { crash->Retry(); }, 13);
     AddButton(
         details, "CrashMenuButton", "Menu",
-        {FromCentre(165, 240, 50), PortraitRow(830, TOUCH_ROW, 96)},
+        {FromCentre(165, 240, 50), PortraitRow(900, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
-    AddText(details, "RetryKeyHint", "Space or Return to retry",
-            {FromCentre(204, 300, 24), PortraitRow(940, 30, 40)}, 0.75f, 13)
+    // The retry key is the player's (Space unless rebound); Return always retries.
+    const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
+    AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
+            {FromCentre(204, 300, 24), PortraitRow(1010, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);
     effect->details = details;
@@ -382,6 +442,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     record->car = driver;
 
     GameObject::Create("EngineLinker")->AddComponent<vexaPLY::vPEngineLinker>();
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

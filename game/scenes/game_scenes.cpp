@@ -12,6 +12,7 @@ void RegisterGameScenes(platform::SceneManager& scenes, const GameSceneOptions& 
     scenes.RegisterScene(std::string(GAME_SCENE),
                          [options](platform::Scene& scene) { BuildGameScene(scene, options); });
     scenes.RegisterScene(std::string(SHOP_SCENE), BuildShopScene);
+    ChooseRoad(options.road);
 }
 
 }  // namespace game::scenes

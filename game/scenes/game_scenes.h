@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/road_choice.h"
+
 namespace platform {
 class Scene;
 class SceneManager;
@@ -14,8 +16,9 @@ namespace game::scenes {
 
 /// What a run of the game scene may change from its scene values.
 struct GameSceneOptions {
-    /// The road's seed (RealTimeTrack.seed).
-    std::uint64_t seed = 666;
+    /// The road chosen when the scenes are registered; the menu may choose another
+    /// (game/road_choice.h), and each game scene is built on the chosen one.
+    Road road;
     /// The car follows the road by itself (attract mode).
     bool autopilot = false;
     /// With the autopilot: leave the road after this many seconds of driving; < 0 never.
@@ -32,7 +35,7 @@ void BuildMenuScene(platform::Scene& scene);
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options);
 void BuildShopScene(platform::Scene& scene);
 
-/// Registers "Menu", "Game" and "ball_shop".
+/// Registers "Menu", "Game" and "ball_shop" and chooses `options.road`.
 void RegisterGameScenes(platform::SceneManager& scenes, const GameSceneOptions& options = {});
 
 }  // namespace game::scenes

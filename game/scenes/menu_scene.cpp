@@ -7,7 +7,10 @@
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/music.h"
+#include "game/player_settings.h"
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/road_panels.h"
 #include "game/scenes/settings_panel.h"
 #include "game/scenes/ui_layout.h"
 #include "game/sound_effects.h"
@@ -48,7 +51,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
             canvas, "ErrorText", "",
             {UiRect::Centered(0.5f, 0.95f, 1200, 24), PortraitRow(1280 - SAFE_BOTTOM - 40, 40)},
             0.8f, 20);
-        error_text->color = {1.0f, 0.45f, 0.4f, 1.0f};
+        error_text->color = WarningAccentOf(CurrentPlayerSettings().palette);
         GameObject::Create("ErrorLine")->AddComponent<ErrorLine>()->text = error_text;
     }
     // The main column: one row per button, in landscape at fixed heights of the
@@ -65,9 +68,18 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
         if (menu->GetLoad() == nullptr)
             menu->PlayGame(std::string(GAME_SCENE));
     });
-    AddButton(canvas, "ShopButton", "Shop", row(1), [menu] { menu->Shop(); });
-    AddButton(canvas, "UpdateInfoButton", "What's new", row(2), [menu] { menu->OpenUpdateInfo(); });
-    AddButton(canvas, "SupportButton", "Support", row(3), [menu] { menu->OpenSuport(); });
+    // In portrait, Shop and Records share a row, and What's new and Support, so
+    // that the road choice gets a row of its own; in landscape the road choice and
+    // the records stand in a column at the right.
+    auto half = [&](int index, int column) {
+        return Place(row(index).landscape, PortraitCell(372.0f + static_cast<float>(index) * 116.0f,
+                                                        TOUCH_ROW, column, 2, 72));
+    };
+    AddButton(canvas, "ShopButton", "Shop", half(1, 0), [menu] { menu->Shop(); });
+    AddButton(canvas, "UpdateInfoButton", "What's new", half(2, 0),
+              [menu] { menu->OpenUpdateInfo(); });
+    AddButton(canvas, "SupportButton", "Support", Place(row(3).landscape, *half(2, 1).portrait),
+              [menu] { menu->OpenSuport(); });
     AddButton(canvas, "QuitButton", "Quit", row(5), [menu] { menu->QuitGame(); });
 
     // The advertising buttons: a column at the left in landscape, a row under the
@@ -136,6 +148,12 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     ads->ThanksScreen = thanks;
     menu->panels = {update_info, support, thanks};
     BuildSettingsPanel(canvas, menu, row(4));
+    auto side = [&](int index, Place portrait) {
+        return Place(UiRect::Centered(0.88f, 0.70f + 0.06f * static_cast<float>(index), 220, 40),
+                     *portrait.portrait);
+    };
+    BuildRoadPanel(canvas, menu, side(0, row(3)));
+    BuildRecordsPanel(canvas, menu, side(1, half(1, 1)));
     AddSceneSound(MenuMusic());
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});
@@ -148,6 +166,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
                   {UiRect::Centered(0.5f, 0.55f, 520, 24), PortraitRow(640, 32, 48)}, 21);
     loading->SetActive(false);
     menu->loadingScreenOBJ = loading;
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

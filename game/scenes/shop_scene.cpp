@@ -1,6 +1,7 @@
 // The shop scene "ball_shop": pick a colour, go back to the menu.
 #include <string>
 
+#include "game/scenes/common_screens.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/shop_menu.h"
@@ -45,6 +46,7 @@ void BuildShopScene(platform::Scene& /*scene*/) {
         canvas, "BackButton", "Back to the menu",
         {UiRect::Centered(0.5f, 0.72f, 280, 50), PortraitRow(760, TOUCH_ROW, 72)},
         [shop] { shop->Back(); }, 1);
+    BuildCommonScreens();
 }
 
 }  // namespace game::scenes

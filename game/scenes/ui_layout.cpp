@@ -103,6 +103,15 @@ Handle<platform::gfx::UiSlider> AddSlider(Handle<GameObject> parent, std::string
     return slider;
 }
 
+Handle<platform::gfx::UiTextField> AddTextField(Handle<GameObject> parent, std::string name,
+                                                std::string placeholder, Place place, int layer) {
+    auto field = MakeUiObject(std::move(name), parent)->AddComponent<platform::gfx::UiTextField>();
+    Put(*field, place);
+    field->placeholder = std::move(placeholder);
+    field->sort_order = layer;
+    return field;
+}
+
 Handle<GameObject> MakeCamera(std::string name, platform::Vector3 position,
                               platform::Vector3 forward) {
     Handle<GameObject> camera = GameObject::Create(std::move(name));

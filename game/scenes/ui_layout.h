@@ -18,6 +18,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_field.h"
 
 namespace game::scenes {
 
@@ -69,6 +70,11 @@ platform::Handle<platform::gfx::UiButton> AddButton(platform::Handle<platform::G
                                                     int layer = 0);
 platform::Handle<platform::gfx::UiSlider> AddSlider(platform::Handle<platform::GameObject> parent,
                                                     std::string name, Place place, int layer = 0);
+
+/// A one-line text entry showing `placeholder` while empty.
+platform::Handle<platform::gfx::UiTextField> AddTextField(
+    platform::Handle<platform::GameObject> parent, std::string name, std::string placeholder,
+    Place place, int layer = 0);
 
 /// A camera object tagged "MainCamera" at `position` looking along `forward`.
 platform::Handle<platform::GameObject> MakeCamera(std::string name, platform::Vector3 position,

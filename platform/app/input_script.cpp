@@ -61,7 +61,7 @@ SDL_Keycode SdlKeycodeFor(Key key) {
     constexpr SDL_Keycode kOthers[] = {SDLK_SPACE,     SDLK_TAB,    SDLK_ESCAPE, SDLK_RETURN,
                                        SDLK_BACKSPACE, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,
                                        SDLK_RCTRL,     SDLK_LALT,   SDLK_RALT,   SDLK_UP,
-                                       SDLK_DOWN,      SDLK_LEFT,   SDLK_RIGHT};
+                                       SDLK_DOWN,      SDLK_LEFT,   SDLK_RIGHT,  SDLK_BACKQUOTE};
     for (SDL_Keycode code : kOthers) {
         if (KeyFromSdl(code) == key)
             return code;

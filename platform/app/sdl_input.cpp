@@ -93,6 +93,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code) {
             return Key::LEFT_ARROW;
         case SDLK_RIGHT:
             return Key::RIGHT_ARROW;
+        case SDLK_BACKQUOTE:
+            return Key::BACK_QUOTE;
         default:
             return std::nullopt;
     }
@@ -216,6 +218,12 @@ void SdlInput::HandleEvent(const SDL_Event& event, const Window& window) {
                 return;  // already a touch
             input_.PushMousePosition(from_window(static_cast<float>(event.motion.x),
                                                  static_cast<float>(event.motion.y)));
+            return;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID)
+                return;
+            input_.PushMouseWheel(static_cast<float>(
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

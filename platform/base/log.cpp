@@ -180,7 +180,52 @@ LogSink SetLogSink(LogSink sink) {
     return std::exchange(CurrentSink(), std::move(sink));
 }
 
+LogRing::LogRing(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
+    entries_.reserve(capacity_);
+}
+
+void LogRing::Push(LogLevel level, std::string_view line) {
+    std::lock_guard lock(mutex_);
+    ++pushed_;
+    if (entries_.size() < capacity_) {
+        entries_.push_back({level, std::string(line)});
+        return;
+    }
+    entries_[oldest_] = {level, std::string(line)};
+    oldest_ = (oldest_ + 1) % capacity_;
+}
+
+std::vector<LogEntry> LogRing::Lines(LogLevel lowest) const {
+    std::lock_guard lock(mutex_);
+    std::vector<LogEntry> lines;
+    lines.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const LogEntry& entry = entries_[(oldest_ + i) % entries_.size()];
+        if (entry.level >= lowest)
+            lines.push_back(entry);
+    }
+    return lines;
+}
+
+std::size_t LogRing::Pushed() const {
+    std::lock_guard lock(mutex_);
+    return pushed_;
+}
+
+void LogRing::Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    oldest_ = 0;
+}
+
+LogRing& RecentLogLines() {
+    // Never destroyed, like the log's lock: a background thread may log at exit.
+    static auto* ring = new LogRing(RECENT_LOG_LINES);
+    return *ring;
+}
+
 void Log(LogLevel level, std::string_view line) {
+    RecentLogLines().Push(level, line);
     std::lock_guard lock(LogMutex());
     if (CurrentSink()) {
         CurrentSink()(level, line);

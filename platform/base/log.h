@@ -79,6 +79,36 @@ struct LogEntry {
     bool operator==(const LogEntry&) const = default;
 };
 
+/// The last `capacity` lines written, oldest first: what an in-game console
+/// shows. Thread-safe: writers on any thread, readers on any other.
+class LogRing {
+public:
+    /// Keeps at most `capacity` lines (at least 1).
+    explicit LogRing(std::size_t capacity);
+
+    void Push(LogLevel level, std::string_view line);
+    /// The kept lines at `lowest` or above, oldest first.
+    std::vector<LogEntry> Lines(LogLevel lowest = LogLevel::INFO) const;
+    /// Lines pushed since the ring was made (kept or already dropped): lets a
+    /// reader tell whether anything new arrived.
+    std::size_t Pushed() const;
+    std::size_t Capacity() const { return capacity_; }
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::size_t capacity_;
+    std::vector<LogEntry> entries_;
+    // Index in entries_ of the oldest line once the ring is full.
+    std::size_t oldest_ = 0;
+    std::size_t pushed_ = 0;
+};
+
+/// Lines the log keeps in memory for a console.
+inline constexpr std::size_t RECENT_LOG_LINES = 500;
+/// The process's ring: every line written with Log, whatever the sink, goes in.
+LogRing& RecentLogLines();
+
 /// Captures every line written while it lives, then puts the previous sink back.
 /// Meant for tests; one at a time.
 class CapturedLog {

@@ -392,13 +392,26 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     // frame is about 2% cheaper). The sub-meshes of one object then follow
     // each other in order, so that those next to each other in the index buffer
     // go out as one draw.
+    // Materials whose colour has an alpha below 1 are translucent: they go last,
+    // blended over everything opaque (the instanced scenery included), farthest
+    // first, without writing depth.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const Color& ca = a.material->color;
         const Color& cb = b.material->color;
+        const bool ta = ca.a < 1.0f;
+        const bool tb = cb.a < 1.0f;
+        if (ta != tb)
+            return tb;
+        if (ta)
+            return a.distance > b.distance;
         return std::tie(a.program, ca.r, ca.g, ca.b, ca.a, a.distance, a.mesh, a.transform,
                         a.sub_mesh) < std::tie(b.program, cb.r, cb.g, cb.b, cb.a, b.distance,
                                                b.mesh, b.transform, b.sub_mesh);
     });
+    const auto first_translucent = static_cast<std::size_t>(
+        std::find_if(items_.begin(), items_.end(),
+                     [](const DrawItem& item) { return item.material->color.a < 1.0f; }) -
+        items_.begin());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -414,61 +427,65 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     const GpuMesh* bound_mesh = nullptr;
     std::uint32_t bound_transform = ~0u;
     const MeshProgram* program = nullptr;
-    for (std::size_t i = 0; i < items_.size();) {
-        const DrawItem& item = items_[i];
-        if (item.program != bound_program) {
-            bound_program = item.program;
-            const std::uint32_t base = item.program % kNoFogOffset;
-            program = base == kRoadProgram && headlights_on_ ? road_headlights_.get()
-                                                             : programs_[base].get();
-            glUseProgram(program->program.Id());
-            ++stats_.program_switches;
-            SetFrameUniforms(*program, view_projection, camera_position, light_direction,
-                             light_color);
-            if (item.program >= kNoFogOffset) {
-                glUniform2f(program->fog, 0.0f, 0.0f);
-            } else {
-                const float range =
-                    std::max(frame_settings_->fog_end - frame_settings_->fog_start, 0.0001f);
-                glUniform2f(program->fog, frame_settings_->fog_start, 1.0f / range);
+    auto draw_items = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to;) {
+            const DrawItem& item = items_[i];
+            if (item.program != bound_program) {
+                bound_program = item.program;
+                const std::uint32_t base = item.program % kNoFogOffset;
+                program = base == kRoadProgram && headlights_on_ ? road_headlights_.get()
+                                                                 : programs_[base].get();
+                glUseProgram(program->program.Id());
+                ++stats_.program_switches;
+                SetFrameUniforms(*program, view_projection, camera_position, light_direction,
+                                 light_color);
+                if (item.program >= kNoFogOffset) {
+                    glUniform2f(program->fog, 0.0f, 0.0f);
+                } else {
+                    const float range =
+                        std::max(frame_settings_->fog_end - frame_settings_->fog_start, 0.0001f);
+                    glUniform2f(program->fog, frame_settings_->fog_start, 1.0f / range);
+                }
+                bound_material = nullptr;
+                bound_transform = ~0u;
             }
-            bound_material = nullptr;
-            bound_transform = ~0u;
+            if (bound_material == nullptr || !(bound_material->color == item.material->color)) {
+                const Color& c = item.material->color;
+                glUniform4f(program->colour, c.r, c.g, c.b, c.a);
+                bound_material = item.material;
+            }
+            if (item.transform != bound_transform) {
+                const ObjectTransform& t = transforms_[item.transform];
+                glUniformMatrix4fv(program->model, 1, GL_FALSE, t.model.Data());
+                glUniformMatrix3fv(program->normal_matrix, 1, GL_FALSE, t.normal_matrix);
+                bound_transform = item.transform;
+            }
+            if (item.mesh != bound_mesh) {
+                glBindVertexArray(item.mesh->vertex_array);
+                bound_mesh = item.mesh;
+            }
+            // Take in the following sub-meshes of this object that look the same and
+            // continue its run of indices.
+            const GpuMesh::SubMesh& sub = item.mesh->sub_meshes[item.sub_mesh];
+            std::size_t index_count = static_cast<std::size_t>(sub.index_count);
+            for (++i; i < to; ++i) {
+                const DrawItem& next = items_[i];
+                if (next.program != item.program || next.mesh != item.mesh ||
+                    next.transform != item.transform ||
+                    !(next.material->color == item.material->color))
+                    break;
+                const GpuMesh::SubMesh& following = item.mesh->sub_meshes[next.sub_mesh];
+                if (following.first_index != sub.first_index + index_count)
+                    break;
+                index_count += static_cast<std::size_t>(following.index_count);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(sub.first_index * sizeof(std::uint32_t)));
+            ++stats_.draw_calls;
+            stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
         }
-        if (bound_material == nullptr || !(bound_material->color == item.material->color)) {
-            const Color& c = item.material->color;
-            glUniform4f(program->colour, c.r, c.g, c.b, c.a);
-            bound_material = item.material;
-        }
-        if (item.transform != bound_transform) {
-            const ObjectTransform& t = transforms_[item.transform];
-            glUniformMatrix4fv(program->model, 1, GL_FALSE, t.model.Data());
-            glUniformMatrix3fv(program->normal_matrix, 1, GL_FALSE, t.normal_matrix);
-            bound_transform = item.transform;
-        }
-        if (item.mesh != bound_mesh) {
-            glBindVertexArray(item.mesh->vertex_array);
-            bound_mesh = item.mesh;
-        }
-        // Take in the following sub-meshes of this object that look the same and
-        // continue its run of indices.
-        const GpuMesh::SubMesh& sub = item.mesh->sub_meshes[item.sub_mesh];
-        std::size_t index_count = static_cast<std::size_t>(sub.index_count);
-        for (++i; i < items_.size(); ++i) {
-            const DrawItem& next = items_[i];
-            if (next.program != item.program || next.mesh != item.mesh ||
-                next.transform != item.transform || !(next.material->color == item.material->color))
-                break;
-            const GpuMesh::SubMesh& following = item.mesh->sub_meshes[next.sub_mesh];
-            if (following.first_index != sub.first_index + index_count)
-                break;
-            index_count += static_cast<std::size_t>(following.index_count);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(sub.first_index * sizeof(std::uint32_t)));
-        ++stats_.draw_calls;
-        stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
-    }
+    };
+    draw_items(0, first_translucent);
     const InstancedStats& instanced =
         instanced_->Draw(engine, {view_projection, camera_position, light_direction, light_color},
                          settings_, meshes_);
@@ -476,6 +493,18 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
     stats_.objects_drawn += instanced.objects_drawn;
     stats_.program_switches += instanced.program_switches;
     stats_.triangles += instanced.triangles;
+    if (first_translucent < items_.size()) {
+        // The instanced pass used programs of its own.
+        bound_program = ~0u;
+        bound_mesh = nullptr;
+        glBindVertexArray(0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw_items(first_translucent, items_.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_CULL_FACE);

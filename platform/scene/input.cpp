@@ -1,6 +1,7 @@
 #include "platform/scene/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +25,7 @@ constexpr std::string_view kKeyNames[] = {
     "LeftAlt",    "RightAlt",  "UpArrow",    "DownArrow",   "LeftArrow",
     "RightArrow", "F1",        "F2",         "F3",          "F4",
     "F5",         "F6",        "F7",         "F8",          "F9",
-    "F10",        "F11",       "F12"};
+    "F10",        "F11",       "F12",        "BackQuote"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::COUNT));
 
 template <class Enum>
@@ -157,7 +158,16 @@ void Input::PushMouseButton(MouseButton button, bool down) {
                   static_cast<int>(IndexOf(button, MouseButton::COUNT, "mouse button")), down));
 }
 
+void Input::PushMouseWheel(float notches) {
+    if (!std::isfinite(notches))
+        throw std::invalid_argument("a mouse wheel turn is not finite");
+    Event event = MakeEvent(Event::Kind::MOUSE_WHEEL, 0, false);
+    event.value = {notches, 0.0f};
+    pending_.push_back(event);
+}
+
 void Input::BeginFrame() {
+    mouse_wheel_ = 0.0f;
     went_down_.fill(false);
     went_up_.fill(false);
     pad_down_.fill(false);
@@ -226,6 +236,9 @@ void Input::BeginFrame() {
                 if (event.down && !mouse_held_[code])
                     mouse_down_[code] = true;
                 mouse_held_[code] = event.down;
+                break;
+            case Event::Kind::MOUSE_WHEEL:
+                mouse_wheel_ += event.value.x;
                 break;
         }
     }

@@ -33,6 +33,7 @@ enum class Key {
     LEFT_SHIFT, RIGHT_SHIFT, LEFT_CONTROL, RIGHT_CONTROL, LEFT_ALT, RIGHT_ALT,
     UP_ARROW, DOWN_ARROW, LEFT_ARROW, RIGHT_ARROW,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    BACK_QUOTE,
     COUNT
 };
 // clang-format on
@@ -96,6 +97,8 @@ public:
     Vector2 GetMousePosition() const { return mouse_position_; }
     bool GetMouseButton(MouseButton button) const;
     bool GetMouseButtonDown(MouseButton button) const;
+    /// Wheel turns in this frame, in notches (positive away from the player).
+    float GetMouseWheel() const { return mouse_wheel_; }
 
     // Pushing (applied at the next BeginFrame). Bad values fail with platform::Error; a
     // STATIONARY touch (that phase is derived) is a programming error (SEAMROAD_ASSERT).
@@ -110,6 +113,8 @@ public:
     void PushGamepadButton(GamepadButton button, bool down);
     void PushMousePosition(Vector2 position);
     void PushMouseButton(MouseButton button, bool down);
+    /// A turn of the wheel by `notches` (finite; positive away from the player).
+    void PushMouseWheel(float notches);
 
     /// The test every new touch is put to as BeginFrame starts it: whether a UI
     /// element takes the pointer at that position (screen pixels, origin at the
@@ -133,7 +138,8 @@ private:
             PAD_STICK,
             PAD_BUTTON,
             MOUSE_MOVE,
-            MOUSE_BUTTON
+            MOUSE_BUTTON,
+            MOUSE_WHEEL
         };
         Kind kind = Kind::KEY;
         int code = 0;
@@ -158,6 +164,7 @@ private:
     Vector2 mouse_position_;
     std::array<bool, kMouse> mouse_held_{};
     std::array<bool, kMouse> mouse_down_{};
+    float mouse_wheel_ = 0.0f;
     std::function<bool(Vector2)> ui_hit_test_;
 };
 

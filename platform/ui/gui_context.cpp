@@ -266,6 +266,19 @@ void GuiContext::EndFrame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+namespace {
+// Frame thread only, like every GuiContext call.
+float text_scale = 1.0f;
+}  // namespace
+
+void GuiContext::SetTextScale(float scale) {
+    text_scale = std::isnan(scale) ? 1.0f : std::clamp(scale, 1.0f, 2.0f);
+}
+
+float GuiContext::TextScale() {
+    return text_scale;
+}
+
 ImFont* GuiContext::FontFor(float ui_pixels) const {
     const float base = BaseFontSize();
     if (ui_pixels > base * 2.8f)

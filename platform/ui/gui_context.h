@@ -67,8 +67,15 @@ public:
     /// The loaded font that draws text `ui_pixels` high (UI coordinates) most
     /// sharply: the base font and copies at 2 and 4 times its size.
     ImFont* FontFor(float ui_pixels) const;
-    /// Height of body text in UI coordinates.
-    float BaseFontSize() const { return kBaseFontPixels * ui_scale_; }
+    /// Height of body text in UI coordinates, the player's text scale included.
+    float BaseFontSize() const { return kBaseFontPixels * ui_scale_ * TextScale(); }
+
+    /// The player's factor on every text of the UI (1 to 2; values outside are
+    /// clamped, NaN counts as 1). Process-wide, like the player's setting; the
+    /// next frame draws with it. A text that would outgrow its box at the larger
+    /// size is drawn as large as the box allows, never below the plain size.
+    static void SetTextScale(float scale);
+    static float TextScale();
 
     /// The screen size in UI coordinates (the window's points).
     float ScreenWidth() const;

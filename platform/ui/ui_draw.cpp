@@ -26,12 +26,19 @@ void Text(const UiFrame& frame, const ScreenRect& rect, std::string_view text, f
           Color color, Align align, bool shadow) {
     if (text.empty() || frame.gui == nullptr)
         return;
-    const float size = frame.gui->BaseFontSize() *
-                       (std::isfinite(relative_size) ? std::max(0.1f, relative_size) : 1.0f);
+    const float relative = std::isfinite(relative_size) ? std::max(0.1f, relative_size) : 1.0f;
+    float size = frame.gui->BaseFontSize() * relative;
     ImFont* font = frame.gui->FontFor(size);
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+    // The player's larger text grows as far as its box allows.
+    const float plain = size / GuiContext::TextScale();
+    if (size > plain && extent.x > rect.width && extent.x > 0.0f) {
+        size = std::max(plain, size * rect.width / extent.x);
+        font = frame.gui->FontFor(size);
+        extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+    }
     float x = rect.x;
     if (align == Align::CENTER)
         x = rect.x + (rect.width - extent.x) * 0.5f;

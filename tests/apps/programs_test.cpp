@@ -127,6 +127,12 @@ TEST_F(ProgramsTest, SeamroadRefusesBadValuesAndFailsWhenTheScreenshotIsNotWritt
         {{"--headless", "--no-render", "--seed", "-1"}, 2, "--seed"},
         {{"--headless", "--no-render", "--seed", "18446744073709551616"}, 2, "--seed"},
         {{"--headless", "--no-render", "--seconds", "1e10"}, 2, "--seconds"},
+        {{"--headless", "--no-render", "--seed-code", "MT1"},
+         2,
+         "--seed-code \"MT1\": the check character does not match: a character is mistyped"},
+        {{"--headless", "--no-render", "--daily", "--date", "2027-13-01"},
+         2,
+         "--date: \"2027-13-01\" is not a day of the calendar"},
         // A folder where the picture should go.
         {{"--headless", "--seconds", "0.2", "--size", "64x48", "--screenshot", output.string()},
          1,
@@ -137,6 +143,30 @@ TEST_F(ProgramsTest, SeamroadRefusesBadValuesAndFailsWhenTheScreenshotIsNotWritt
         const Outcome run = apps_test::Run(Program(SEAMROAD_GAME, c.arguments));
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ProgramsTest, TheReportNamesTheRoadOfTheRun) {
+    const struct {
+        std::vector<std::string> road;
+        std::uint64_t seed;
+        const char* code;
+    } kCases[] = {
+        {{}, 666, "MT0"},
+        {{"--daily", "--date", "2027-01-03"}, 16555416574651853646ull, nullptr},
+        {{"--seed-code", "fzzzzzzzzzzzzb"}, 18446744073709551615ull, "FZZZZZZZZZZZZB"},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> arguments = {"--headless", "--no-render", "--seconds", "1"};
+        arguments.insert(arguments.end(), c.road.begin(), c.road.end());
+        const Outcome run = apps_test::Run(Program(SEAMROAD_GAME, arguments));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json report = Report(run);
+        EXPECT_EQ(report["seed"].get<std::uint64_t>(), c.seed);
+        if (c.code != nullptr) {
+            EXPECT_EQ(report["seed_code"], c.code);
+        }
+        EXPECT_EQ(report["ghost_frames_shown"], 0);
     }
 }
 

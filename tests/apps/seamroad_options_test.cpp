@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/seed_code.h"
+
 namespace {
 
 seamroad_app::ParsedCommandLine Parse(std::vector<std::string> words) {
@@ -23,7 +25,7 @@ TEST(SeamroadOptions, SeedsAreDecimalNumbersOfSixtyFourBits) {
         std::uint64_t seed;
     } kValid[] = {{"0", 0}, {"666", 666}, {"18446744073709551615", UINT64_MAX}};
     for (const auto& c : kValid) {
-        EXPECT_EQ(Parse({"--seed", c.text}).options.seed, c.seed) << c.text;
+        EXPECT_EQ(Parse({"--seed", c.text}).options.road.seed, c.seed) << c.text;
     }
     for (const char* text : {"-1", "18446744073709551616", "99999999999999999999999", "+5", "0x10",
                              "1e3", " 7", "7 ", "", "abc", "12abc"}) {
@@ -33,6 +35,55 @@ TEST(SeamroadOptions, SeedsAreDecimalNumbersOfSixtyFourBits) {
             ADD_FAILURE() << "accepted";
         } catch (const seamroad_app::OptionError& error) {
             EXPECT_NE(std::string(error.what()).find("--seed"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(SeamroadOptions, ARoadComesFromASeedACodeOrTheDay) {
+    const struct {
+        std::vector<std::string> words;
+        std::uint64_t seed;
+        game::Road::Kind kind;
+    } kRoads[] = {
+        {{}, 666, game::Road::Kind::CLASSIC},
+        {{"--seed", "7"}, 7, game::Road::Kind::CODE},
+        {{"--seed-code", "MT0"}, 666, game::Road::Kind::CLASSIC},
+        {{"--seed-code", "fzzz-zzzz-zzzz-zb"}, UINT64_MAX, game::Road::Kind::CODE},
+        {{"--daily", "--date", "2027-01-03"}, 16555416574651853646ull, game::Road::Kind::DAILY},
+        {{"--daily"}, game::DailySeed(game::TodayUtc()), game::Road::Kind::DAILY},
+    };
+    for (const auto& c : kRoads) {
+        const seamroad_app::SeamroadOptions options = Parse(c.words).options;
+        EXPECT_EQ(options.road.seed, c.seed);
+        EXPECT_EQ(options.road.kind, c.kind);
+    }
+    EXPECT_TRUE(Parse({}).options.ghost);
+    EXPECT_TRUE(Parse({"--ghost"}).options.ghost);
+    EXPECT_FALSE(Parse({"--no-ghost"}).options.ghost);
+
+    const struct {
+        std::vector<std::string> words;
+        const char* message_part;
+    } kRefused[] = {
+        {{"--seed-code", "MTU0"},
+         "--seed-code \"MTU0\": character 3 ('U') is not a code character"},
+        {{"--seed-code", "MT1"}, "the check character does not match: a character is mistyped"},
+        {{"--daily", "--date", "2027-02-29"},
+         "--date: \"2027-02-29\" is not a day of the calendar"},
+        {{"--daily", "--date", "tomorrow"}, "--date: \"tomorrow\""},
+        {{"--date", "2027-01-03"}, "--date"},
+        {{"--seed", "1", "--seed-code", "MT0"}, "--seed"},
+        {{"--seed-code", "MT0", "--daily"}, "--daily"},
+        {{"--ghost", "--no-ghost"}, "--no-ghost"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        try {
+            Parse(c.words);
+            ADD_FAILURE() << "accepted";
+        } catch (const seamroad_app::OptionError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos)
+                << error.what();
         }
     }
 }

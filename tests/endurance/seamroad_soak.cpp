@@ -229,7 +229,7 @@ int Soak(int minutes, std::uint64_t seed) {
         platform::DeviceServices services{engine, settings, platform::Advertising(),
                                           platform::DefaultBrowser()};
         game::scenes::GameSceneOptions options;
-        options.seed = seed;
+        options.road = game::RoadOfSeed(seed);
         options.autopilot = true;
         game::scenes::RegisterGameScenes(engine.GetSceneManager(), options);
         engine.GetSceneManager().LoadSceneNow(game::MENU_SCENE);

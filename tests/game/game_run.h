@@ -20,7 +20,7 @@ public:
     explicit GameRun(std::uint64_t seed = 666) {
         platform::InstallAdvertising(nullptr);
         game::scenes::GameSceneOptions options;
-        options.seed = seed;
+        options.road = game::RoadOfSeed(seed);
         options.autopilot = true;
         game::scenes::RegisterGameScenes(world_.engine.GetSceneManager(), options);
         world_.engine.GetSceneManager().LoadSceneNow("Game");

@@ -10,6 +10,7 @@
 #include "game/pausee.h"
 #include "game/scenes/game_scenes.h"
 #include "game/shop_menu.h"
+#include "game/sound_settings.h"
 #include "game/text_formats.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
@@ -121,6 +122,39 @@ TEST(SettingsTest, TheStoredFrameCapIsZeroOrPositiveAndANegativeOneIsNamed) {
             EXPECT_NE(entries[0].line.find("\"max_fps\" is -3"), std::string::npos)
                 << entries[0].line;
         }
+    }
+}
+
+TEST(SettingsTest, StoredSoundOutOfRangeIsCorrectedWithAWarningAndNotRewritten) {
+    const struct {
+        std::string_view key;
+        int stored;
+        const char* used;
+    } kCases[] = {{game::VOLUME_MASTER_KEY, 150, "100 is used"},
+                  {game::VOLUME_MUSIC_KEY, -20, "0 is used"},
+                  {game::MUTE_KEY, 7, "0 is used"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.key));
+        game_test::ScratchFolder folder;
+        game_test::TestSettings settings(folder.path());
+        settings.store().SetInt(c.key, c.stored);
+        ASSERT_TRUE(settings.store().Flush());
+        platform::CapturedLog log;
+        const game::SoundSettings sound = game::LoadSoundSettings();
+        EXPECT_FALSE(sound.mute);
+        EXPECT_GE(sound.master, 0);
+        EXPECT_LE(sound.master, 100);
+        EXPECT_GE(sound.music, 0);
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, platform::LogLevel::WARNING);
+        EXPECT_NE(
+            entries[0].line.find("\"" + std::string(c.key) + "\" is " + std::to_string(c.stored)),
+            std::string::npos)
+            << entries[0].line;
+        EXPECT_NE(entries[0].line.find(c.used), std::string::npos) << entries[0].line;
+        EXPECT_EQ(settings.store().GetInt(c.key), c.stored) << "the file keeps its value";
+        EXPECT_FALSE(settings.store().HasUnsavedChanges());
     }
 }
 

@@ -99,7 +99,7 @@ public:
     explicit SceneryRun(std::uint64_t seed) {
         platform::InstallAdvertising(nullptr);
         game::scenes::GameSceneOptions options;
-        options.seed = seed;
+        options.road = game::RoadOfSeed(seed);
         options.autopilot = true;
         game::scenes::RegisterGameScenes(world_.engine.GetSceneManager(), options);
         world_.engine.GetSceneManager().LoadSceneNow("Game");

@@ -1,16 +1,24 @@
 // The game's screens laid out on a 16:9 desktop window and on 9:16 and 9:19.5
 // phones held upright: every element stays on the screen (in portrait inside the
-// safe margins), no two elements of one screen overlap, every text fits its box,
-// and every button is big enough for a thumb.
+// safe margins), no two elements of one screen (or of one page of a paged panel,
+// such as the settings) overlap, every text fits its box, and every button is
+// big enough for a thumb.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/crash_effect.h"
+#include "game/ghost_car.h"
+#include "game/menuscript.h"
+#include "game/records.h"
+#include "game/records_view.h"
+#include "game/road_choice.h"
+#include "game/road_menu.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_layout.h"
 #include "game/trigger_driver.h"
@@ -47,13 +55,23 @@ std::string Describe(const ScreenRect& r) {
     return out.str();
 }
 
-// The top object of `element`'s hierarchy: one screen (a menu, a panel over it,
-// the HUD, the pause menu, the crash screen).
-std::string RootName(const UiElement& element) {
+// The screen `element` belongs to: the top object of its hierarchy (a menu, a
+// panel over it, the HUD, the pause menu, the crash screen), and within a paged
+// panel the page it lies on (an object named "...Page"), since one page shows at
+// a time.
+std::string ScreenName(const UiElement& element) {
     const platform::Transform* transform = &element.GetGameObject().GetTransform();
-    while (transform->GetParent().IsLive())
+    std::string page;
+    for (;;) {
+        const std::string& name = transform->GetGameObject().GetName();
+        if (page.empty() && name.size() > 4 && name.ends_with("Page"))
+            page = name;
+        if (!transform->GetParent().IsLive())
+            break;
         transform = transform->GetParent().Get();
-    return transform->GetGameObject().GetName();
+    }
+    const std::string root = transform->GetGameObject().GetName();
+    return page.empty() ? root : root + "/" + page;
 }
 
 class ScreenLayout : public ::testing::TestWithParam<Screen> {
@@ -71,11 +89,14 @@ protected:
         return options;
     }
 
-    // Checks every element of the running scene, shown or hidden, screen by screen.
-    void CheckScene(std::string_view scene) {
+    // Checks every element of the running scene, shown or hidden, screen by screen;
+    // `prepare` may fill the screens first.
+    void CheckScene(std::string_view scene, const std::function<void()>& prepare = {}) {
         SCOPED_TRACE(std::string(scene));
         world_.engine.GetSceneManager().LoadSceneNow(std::string(scene));
         world_.engine.RunFrames(2, 1.0f / 60.0f);
+        if (prepare)
+            prepare();
         platform::gfx::GuiContext& gui = presentation_.GetGui();
         const float w = gui.ScreenWidth();
         const float h = gui.ScreenHeight();
@@ -123,9 +144,16 @@ protected:
             }
             if (panel == nullptr &&
                 dynamic_cast<const game::CrashEffect*>(element.Get()) == nullptr)
-                screens[RootName(*element)].emplace_back(name, r);
+                screens[ScreenName(*element)].emplace_back(name, r);
         }
-        for (const auto& [screen, elements] : screens) {
+        for (const auto& [screen, listed] : screens) {
+            // A page shares its panel with the panel's own elements (title, tabs, foot).
+            std::vector<std::pair<std::string, ScreenRect>> elements = listed;
+            if (const std::size_t slash = screen.find('/'); slash != std::string::npos) {
+                if (const auto panel = screens.find(screen.substr(0, slash));
+                    panel != screens.end())
+                    elements.insert(elements.end(), panel->second.begin(), panel->second.end());
+            }
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 for (std::size_t j = i + 1; j < elements.size(); ++j) {
                     EXPECT_FALSE(Overlap(elements[i].second, elements[j].second))
@@ -146,6 +174,37 @@ protected:
 TEST_P(ScreenLayout, EveryScreenFitsWithoutOverlapsOrCutOffText) {
     for (std::string_view scene : {game::MENU_SCENE, game::SHOP_SCENE, game::GAME_SCENE})
         CheckScene(scene);
+}
+
+// The road choice, the records and the ghost's gap at their longest: ten runs of
+// the largest figures a day of driving gives (a score climbs about one a second;
+// seven digits and 100 000 km leave room), the longest code, the longest refusal
+// of a typed code.
+TEST_P(ScreenLayout, TheRoadRecordsAndGhostScreensFitAtTheirLongest) {
+    game::ChooseRoad(game::RoadOfSeed(UINT64_MAX));
+    for (int i = 0; i < 12; ++i)
+        game::RecordRun({9999999, 99999999.0, 359999.0, {2027, 12, 28}, UINT64_MAX});
+    auto open = [&](std::string_view panel) {
+        for (const auto& menu : world_.engine.FindComponents<game::menuscript>()) {
+            for (const auto& shown : menu->panels)
+                shown->SetActive(shown->GetName() == panel);
+        }
+    };
+    CheckScene(game::MENU_SCENE, [&] {
+        const auto view = world_.engine.FindComponents<game::RecordsView>(true).front();
+        view->OpenRecords();
+        view->ToggleScope();
+        EXPECT_EQ(view->columns[3]->GetText().substr(0, 9), "99:59:59\n");
+        const auto roads = world_.engine.FindComponents<game::RoadMenu>(true).front();
+        roads->code_field->text = "GZZZZZZZZZZZZ0";
+        EXPECT_FALSE(roads->ChooseCode());
+        open("Roads");
+    });
+    CheckScene(game::GAME_SCENE, [&] {
+        const auto ghost = world_.engine.FindComponents<game::GhostCar>().front();
+        ghost->gap_text->SetText("GHOST " + game::FormatGap(-88.8));
+    });
+    game::ChooseRoad(game::ClassicRoad());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens),

@@ -16,7 +16,10 @@
 #include "game/game_settings.h"
 #include "game/menuscript.h"
 #include "game/pausee.h"
+#include "game/player_settings.h"
 #include "game/quality.h"
+#include "game/real_time_track.h"
+#include "game/road_choice.h"
 #include "game/scenes/game_scenes.h"
 #include "game/sound_effects.h"
 #include "game/sound_settings.h"
@@ -29,10 +32,12 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_field.h"
 #include "tests/game/game_test_support.h"
 #include "tests/platform/render/gfx_test_support.h"
 
@@ -464,12 +469,13 @@ TEST_F(PlayedScreens, TheSettingsPanelCyclesAndStoresTheQuality) {
     Load(game::MENU_SCENE);
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("Settings"));
+    ClickOn("PictureTab");  // the quality sits on the panel's Picture page
     auto button = GameObject::Find("QualityButton")->GetComponent<platform::gfx::UiButton>();
-    EXPECT_EQ(button->label, "Quality: Auto");
+    EXPECT_EQ(button->label, "Auto");
     const struct {
         int stored;
         const char* label;
-    } kCycle[] = {{1, "Quality: Low"}, {2, "Quality: High"}, {0, "Quality: Auto"}};
+    } kCycle[] = {{1, "Low"}, {2, "High"}, {0, "Auto"}};
     for (const auto& step : kCycle) {
         ClickOn("QualityButton");
         EXPECT_EQ(settings.store().GetInt(game::QUALITY_KEY, -1), step.stored);
@@ -543,6 +549,121 @@ TEST_F(PlayedScreens, ReturnOrSpaceOnTheCrashPanelRetries) {
         EXPECT_NE(SceneId(), crashed_run);
         EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
     }
+}
+
+// Reduce motion: the crash does not shake the camera; the panel still comes.
+TEST_F(PlayedScreens, ReduceMotionCrashesWithoutTheShake) {
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "default");
+        game::PlayerSettings settings;
+        settings.reduce_motion = reduce;
+        game::StorePlayerSettings(settings);
+        game::triggerDriver::canJump = true;
+        world_.engine.GetTime().SetTimeScale(1.0f);
+        Load(game::GAME_SCENE);
+        Crash();
+        const platform::Transform& camera = GameObject::Find("Main Camera")->GetTransform();
+        platform::Vector3 last = camera.GetPosition();
+        float largest_jump = 0.0f;
+        for (int frame = 0; frame < 20; ++frame) {
+            Frames(1);
+            largest_jump =
+                std::max(largest_jump, platform::Vector3::Distance(camera.GetPosition(), last));
+            last = camera.GetPosition();
+        }
+        if (reduce)
+            EXPECT_LT(largest_jump, 0.02f);
+        else
+            EXPECT_GT(largest_jump, 0.05f) << "the shake is there by default";
+        UntilCrashPanel();
+    }
+    game::StorePlayerSettings({});
+}
+
+// A retry key of the player's own retries; the one it replaced no longer does.
+TEST_F(PlayedScreens, AReboundRetryKeyRetries) {
+    game::PlayerSettings settings;
+    ASSERT_FALSE(game::BindKey(settings, game::Action::RETRY, platform::Key::R));
+    game::StorePlayerSettings(settings);
+    Load(game::GAME_SCENE);
+    Crash();
+    UntilCrashPanel();
+    EXPECT_EQ(GameObject::Find("RetryKeyHint")->GetComponent<platform::gfx::UiText>()->GetText(),
+              "R or Return to retry");
+    const std::uint64_t crashed_run = SceneId();
+    PressKey(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    Frames(2);
+    EXPECT_EQ(SceneId(), crashed_run) << "Space no longer retries";
+    PressKey(SDL_SCANCODE_R, SDLK_r);
+    Frames(2);
+    EXPECT_NE(SceneId(), crashed_run);
+    game::StorePlayerSettings({});
+}
+
+}  // namespace
+
+namespace {
+
+std::string FieldText(const std::string& label) {
+    for (const auto& text : platform::Engine::Instance().FindComponents<platform::gfx::UiText>()) {
+        if (text->GetGameObject().GetName() == label)
+            return text->GetText();
+    }
+    return "";
+}
+
+// The menu's road choice, played: each road, a mistyped code refused with the
+// character it names, and the chosen road is the road of the run, whose crash
+// screen shows its code and copies it to the clipboard.
+TEST_F(PlayedScreens, EachRoadIsChosenFromTheMenuAndItsCodeIsCopiedAfterTheCrash) {
+    Load(game::MENU_SCENE);
+    const auto road_button =
+        GameObject::Find("RoadButton")->GetComponent<platform::gfx::UiButton>();
+    EXPECT_EQ(road_button->label, "Road: Classic");
+    const struct {
+        const char* button;
+        game::Road::Kind kind;
+        const char* label;
+    } kRoads[] = {
+        {"RandomRoadButton", game::Road::Kind::RANDOM, "Road: Random"},
+        {"TodayRoadButton", game::Road::Kind::DAILY, "Road: Today"},
+        {"ClassicRoadButton", game::Road::Kind::CLASSIC, "Road: Classic"},
+    };
+    for (const auto& road : kRoads) {
+        SCOPED_TRACE(road.button);
+        ClickOn("RoadButton");
+        ASSERT_TRUE(Shown("Roads"));
+        ClickOn(road.button);
+        EXPECT_FALSE(Shown("Roads"));
+        EXPECT_EQ(game::ChosenRoad().kind, road.kind);
+        EXPECT_EQ(road_button->label, road.label);
+    }
+    EXPECT_EQ(game::ChosenRoad().seed, game::CLASSIC_SEED);
+
+    // A typo: the choice stays and the message names the character.
+    ClickOn("RoadButton");
+    const auto field = GameObject::Find("CodeField")->GetComponent<platform::gfx::UiTextField>();
+    field->text = "7U9";
+    ClickOn("DriveCodeButton");
+    EXPECT_TRUE(Shown("Roads"));
+    EXPECT_EQ(FieldText("RoadMessage"), "character 2 ('U') is not a code character");
+    EXPECT_EQ(game::ChosenRoad().kind, game::Road::Kind::CLASSIC);
+    const std::string code = game::EncodeSeedCode(20240601);
+    field->text = code;
+    ClickOn("DriveCodeButton");
+    EXPECT_FALSE(Shown("Roads"));
+    EXPECT_EQ(game::ChosenRoad().seed, 20240601u);
+
+    Load(game::GAME_SCENE);
+    EXPECT_EQ(world_.engine.FindComponents<game::RealTimeTrack>().front()->seed, 20240601u);
+    Crash();
+    UntilCrashPanel();
+    EXPECT_EQ(FieldText("RoadCode"), "ROAD " + code);
+    ClickOn("CopyCodeButton");
+    EXPECT_EQ(platform::gfx::ClipboardText(), code);
+    EXPECT_EQ(GameObject::Find("CopyCodeButton")->GetComponent<platform::gfx::UiButton>()->label,
+              "Copied");
+    game::ChooseRoad(game::ClassicRoad());
 }
 
 }  // namespace

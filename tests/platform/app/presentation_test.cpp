@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_panel.h"
+#include "platform/ui/ui_text_field.h"
 #include "tests/platform/render/gfx_test_support.h"
 
 namespace platform::gfx {
@@ -108,6 +110,45 @@ TEST_F(PresentationTest, ClickListenersHearEveryButtonsClicksUntilRemoved) {
     UiButton::RemoveClickListener(listener);  // twice is harmless
     ClickAt(r.CenterX(), r.CenterY());
     EXPECT_EQ(heard, (std::vector<std::string>{"heard later", "clicked", "clicked"}));
+}
+
+TEST_F(PresentationTest, ATextFieldTakesTypedTextAfterAClickAndReturnSubmitsIt) {
+    Handle<UiTextField> field = GameObject::Create("code")->AddComponent<UiTextField>();
+    field->rect = UiRect::Centered(0.5f, 0.5f, 300, 50);
+    field->max_length = 6;
+    field->upper_case = true;
+    int submitted = 0;
+    field->on_submit = [&] { ++submitted; };
+    auto type = [](const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        SDL_PushEvent(&event);
+    };
+    // Down and up in frames of their own, as a finger on a key would.
+    auto press = [this](SDL_Keycode key, SDL_Scancode code) {
+        for (Uint32 kind : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = kind;
+            event.key.state = kind == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = key;
+            event.key.keysym.scancode = code;
+            SDL_PushEvent(&event);
+            Frames(2);
+        }
+    };
+    Frames(2);
+    type("mt0");
+    Frames(2);
+    EXPECT_EQ(field->text, "") << "typing before a click goes nowhere";
+    const ScreenRect r = Where(field->rect);
+    ClickAt(r.CenterX(), r.CenterY());
+    EXPECT_TRUE(field->IsEditing());
+    type("mt0-kt0x");  // longer than max_length
+    Frames(2);
+    EXPECT_EQ(field->text, "MT0-KT");
+    press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(submitted, 1);
 }
 
 TEST_F(PresentationTest, ImmediateButtonsDrawnInOnGuiReportTheirClicks) {

@@ -166,3 +166,79 @@ TEST(LogConcurrency, LinesFromManyThreadsArriveWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogRing, KeepsTheLastLinesInOrderAndFiltersByLevel) {
+    platform::LogRing ring(3);
+    const std::vector<LogEntry> written{{LogLevel::INFO, "a"},
+                                        {LogLevel::WARNING, "b"},
+                                        {LogLevel::ERROR, "c"},
+                                        {LogLevel::INFO, "d"},
+                                        {LogLevel::WARNING, "e"}};
+    for (const LogEntry& entry : written)
+        ring.Push(entry.level, entry.line);
+    const std::vector<LogEntry> last{written[2], written[3], written[4]};
+    EXPECT_EQ(ring.Lines(), last);
+    EXPECT_EQ(ring.Lines(LogLevel::WARNING), (std::vector<LogEntry>{written[2], written[4]}));
+    EXPECT_EQ(ring.Lines(LogLevel::ERROR), (std::vector<LogEntry>{written[2]}));
+    EXPECT_EQ(ring.Pushed(), 5u);
+    ring.Clear();
+    EXPECT_TRUE(ring.Lines().empty());
+}
+
+TEST(LogRing, EveryLoggedLineReachesTheProcessRingWhateverTheSink) {
+    CapturedLog log;  // a sink of its own: the ring is fed beside it
+    platform::LogWarning("ring sees this");
+    const std::vector<LogEntry> lines = platform::RecentLogLines().Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), (LogEntry{LogLevel::WARNING, "ring sees this"}));
+    EXPECT_EQ(platform::RecentLogLines().Capacity(), platform::RECENT_LOG_LINES);
+}
+
+// Writers on several threads and a reader: every kept line is whole, the ring
+// never holds more than its capacity, and each writer's lines stay in the order
+// that writer wrote them.
+TEST(LogRing, ConcurrentWritersKeepEachWritersOrder) {
+    constexpr int kWriters = 4;
+    constexpr int kLines = 400;
+    constexpr std::size_t kCapacity = 256;
+    platform::LogRing ring(kCapacity);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&ring, w] {
+            for (int i = 0; i < kLines; ++i)
+                ring.Push(LogLevel::INFO, std::to_string(w) + ":" + std::to_string(i));
+        });
+    }
+    std::thread reader([&ring] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_LE(ring.Lines().size(), ring.Capacity());
+    });
+    for (std::thread& writer : writers)
+        writer.join();
+    reader.join();
+
+    const std::vector<LogEntry> lines = ring.Lines();
+    ASSERT_EQ(lines.size(), kCapacity);
+    EXPECT_EQ(ring.Pushed(), static_cast<std::size_t>(kWriters * kLines));
+    std::vector<int> last(kWriters, -1);
+    for (const LogEntry& entry : lines) {
+        const std::size_t colon = entry.line.find(':');
+        ASSERT_NE(colon, std::string::npos) << entry.line;
+        const int writer = std::stoi(entry.line.substr(0, colon));
+        const int index = std::stoi(entry.line.substr(colon + 1));
+        ASSERT_GE(writer, 0);
+        ASSERT_LT(writer, kWriters);
+        EXPECT_GT(index, last[writer]) << entry.line;
+        last[writer] = index;
+    }
+    // The newest line of every writer is its last one: nothing after it was lost.
+    for (int w = 0; w < kWriters; ++w) {
+        if (last[w] >= 0) {
+            EXPECT_EQ(last[w], kLines - 1);
+        }
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/base/errors.h"
@@ -135,6 +136,23 @@ TEST(ScriptedInput, FeedsTheEngineFrameByFrame) {
     EXPECT_TRUE(Input::Current().GetKey(Key::W));
     engine.RunFrame(0.02f);
     EXPECT_FALSE(input.GetKey(Key::W));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputWheel, TurnsAddUpWithinAFrameAndLastOneFrame) {
+    platform::Input input;
+    input.PushMouseWheel(1.0f);
+    input.PushMouseWheel(2.0f);
+    EXPECT_EQ(input.GetMouseWheel(), 0.0f);
+    input.BeginFrame();
+    EXPECT_EQ(input.GetMouseWheel(), 3.0f);
+    input.BeginFrame();
+    EXPECT_EQ(input.GetMouseWheel(), 0.0f);
+    EXPECT_THROW(input.PushMouseWheel(std::nanf("")), std::invalid_argument);
+    EXPECT_EQ(platform::KeyFromName("BackQuote"), platform::Key::BACK_QUOTE);
 }
 
 }  // namespace

@@ -231,6 +231,48 @@ TEST_F(RenderTest, TheShaderNamePicksLightingAndFog) {
     std::filesystem::remove_all(Folder());
 }
 
+// A material whose colour has an alpha below 1 is drawn over what lies behind it,
+// blended by that alpha, whatever order the objects were made in; opaque ones
+// hide what lies behind them.
+TEST_F(RenderTest, ATranslucentMaterialBlendsOverWhatLiesBehindIt) {
+    Handle<GameObject> front = AddBlock(0);
+    Handle<Mesh> back_mesh = CreateBoxMesh({4.0f, 4.0f, 1.0f}, "back wall");
+    Handle<GameObject> back = GameObject::Create("back");
+    back->AddComponent<MeshFilter>()->SetSharedMesh(back_mesh);
+    back->AddComponent<MeshRenderer>()->materials.assign(6,
+                                                         Material::FromShaderName("Unlit/Color"));
+    back->GetComponent<MeshRenderer>()->materials[5].color = {0.0f, 1.0f, 0.0f, 1.0f};
+    back->GetTransform().SetPosition({0, 0, 8});
+    LookFrom({0, 0, -1});
+    camera_object_->GetTransform().SetRotation(Quaternion::Identity());
+    front->GetTransform().SetPosition({0, 0, 3});
+    const struct {
+        float alpha;
+        Color expected;
+    } kCases[] = {
+        {1.0f, {0.0f, 0.0f, 1.0f, 1}},     // opaque: the front block alone
+        {0.5f, {0.0f, 0.5f, 0.5f, 1}},     // half and half
+        {0.25f, {0.0f, 0.75f, 0.25f, 1}},  // mostly the wall behind
+    };
+    int index = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.alpha);
+        std::vector<Material>& materials = front->GetComponent<MeshRenderer>()->materials;
+        materials.assign(6, Material::FromShaderName("Unlit/Color"));
+        for (Material& m : materials)
+            m.color = {0.0f, 0.0f, 1.0f, c.alpha};
+        const Image image = Frame(Folder() / ("blend" + std::to_string(index++) + ".png"));
+        ASSERT_EQ(image.width, 320);
+        const std::uint8_t* centre = image.Pixel(160, 120);
+        EXPECT_NEAR(centre[0], c.expected.r * 255.0f, 2);
+        EXPECT_NEAR(centre[1], c.expected.g * 255.0f, 2);
+        EXPECT_NEAR(centre[2], c.expected.b * 255.0f, 2);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    Destroy(back_mesh);
+    std::filesystem::remove_all(Folder());
+}
+
 TEST_F(RenderTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheZenith) {
     camera_->clear_flags = Camera::ClearFlags::SKY;
     const RenderSettings& settings = presentation_.GetRenderer().Settings();
