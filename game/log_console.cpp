@@ -7,6 +7,7 @@
 #include "platform/scene/input.h"
 #include "platform/ui/gui_context.h"
 #include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_text_field.h"
 
 namespace game {
 
@@ -90,7 +91,9 @@ void LogConsole::Update() {
     const std::size_t fingers = input.GetTouchCount();
     const bool third_finger = fingers >= 3 && fingers_ < 3;
     fingers_ = fingers;
-    if (input.GetKeyDown(platform::Key::BACK_QUOTE) || third_finger)
+    // A back quote typed into a text field is text.
+    const bool typed = platform::gfx::UiTextField::AnyEditing();
+    if ((input.GetKeyDown(platform::Key::BACK_QUOTE) && !typed) || third_finger)
         Toggle();
 }
 

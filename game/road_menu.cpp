@@ -21,18 +21,19 @@ void RoadMenu::ShowChoice() {
         road_button->label = "Road: " + road.KindName();
     if (message.IsLive()) {
         switch (road.kind) {
-        case Road::Kind::CLASSIC:
-            message->SetText("The classic road, code " + road.Code());
-            break;
-        case Road::Kind::RANDOM:
-            message->SetText("A new random road, code " + road.Code());
-            break;
-        case Road::Kind::DAILY:
-            message->SetText("Today's road (" + road.date.ToString() + "), code " + road.Code());
-            break;
-        case Road::Kind::CODE:
-            message->SetText("The road of code " + road.Code());
-            break;
+            case Road::Kind::CLASSIC:
+                message->SetText("The classic road, code " + road.Code());
+                break;
+            case Road::Kind::RANDOM:
+                message->SetText("A new random road, code " + road.Code());
+                break;
+            case Road::Kind::DAILY:
+                message->SetText("Today's road (" + road.date.ToString() + "), code " +
+                                 road.Code());
+                break;
+            case Road::Kind::CODE:
+                message->SetText("The road of code " + road.Code());
+                break;
         }
         message->color = platform::Color::White();
     }

@@ -8,6 +8,16 @@
 
 namespace platform::gfx {
 
+namespace {
+// The GUI frame in which a field last had the keyboard; a field that is no
+// longer drawn (its panel closed) drops out after one frame.
+int typing_frame = -2;
+}  // namespace
+
+bool UiTextField::AnyEditing() {
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetFrameCount() - typing_frame <= 1;
+}
+
 void UiTextField::DrawUi(const UiFrame& frame) {
     const ScreenRect r = frame.Place(*this);
     if (r.width <= 0.0f || r.height <= 0.0f || frame.gui == nullptr)
@@ -48,6 +58,8 @@ void UiTextField::DrawUi(const UiFrame& frame) {
     const bool submitted = ImGui::InputTextWithHint("##field", placeholder.c_str(), buffer.data(),
                                                     buffer.size(), flags);
     editing_ = ImGui::IsItemActive();
+    if (editing_)
+        typing_frame = ImGui::GetFrameCount();
     text = buffer.data();
     ImGui::PopStyleColor(4);
     ImGui::PopStyleVar();

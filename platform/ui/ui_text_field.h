@@ -30,6 +30,9 @@ public:
     bool TakesPointer() const override { return true; }
     /// Whether the field has the keyboard.
     bool IsEditing() const { return editing_; }
+    /// Whether any field had the keyboard in the last GUI pass: keys typed then
+    /// are text, not commands (the console's key, shortcuts).
+    static bool AnyEditing();
 
 private:
     bool editing_ = false;

@@ -141,14 +141,19 @@ TEST_F(PresentationTest, ATextFieldTakesTypedTextAfterAClickAndReturnSubmitsIt) 
     type("mt0");
     Frames(2);
     EXPECT_EQ(field->text, "") << "typing before a click goes nowhere";
+    EXPECT_FALSE(UiTextField::AnyEditing());
     const ScreenRect r = Where(field->rect);
     ClickAt(r.CenterX(), r.CenterY());
     EXPECT_TRUE(field->IsEditing());
+    EXPECT_TRUE(UiTextField::AnyEditing()) << "keys typed now are text, not commands";
     type("mt0-kt0x");  // longer than max_length
     Frames(2);
     EXPECT_EQ(field->text, "MT0-KT");
     press(SDLK_RETURN, SDL_SCANCODE_RETURN);
     EXPECT_EQ(submitted, 1);
+    field->GetGameObject().SetActive(false);
+    Frames(3);
+    EXPECT_FALSE(UiTextField::AnyEditing()) << "a field no longer drawn has no keyboard";
 }
 
 TEST_F(PresentationTest, ImmediateButtonsDrawnInOnGuiReportTheirClicks) {
