@@ -144,8 +144,6 @@ private:
     std::vector<RoutineSlot> routines_;
 };
 
-/// Gives a component class its clone: `class Car : public CloneableComponent<Car> {...}`;
-/// for a class below another component base: `CloneableComponent<MeshCollider, Collider>`.
 namespace detail {
 /// The per-frame hooks that T or one of its bases below Component overrides.
 /// `&T::Update` names the member that lookup finds from T: its type names
@@ -166,6 +164,9 @@ constexpr FrameHookSet OverriddenFrameHooks() {
 }
 }  // namespace detail
 
+/// Gives a component class its clone and its frame hooks:
+/// `class Car : public CloneableComponent<Car> {...}`; for a class below another
+/// component base: `CloneableComponent<MeshCollider, Collider>`.
 template <class Derived, class Base = Component>
 class CloneableComponent : public Base {
 public:

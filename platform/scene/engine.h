@@ -20,8 +20,8 @@
 // Components added during a frame take part from the next frame on (their
 // Start runs in its start phase); those added by a Start start in the same
 // phase. A phase visits only the components whose class overrides its hook
-// (Component::GetFrameHooks), in creation order. Headless runs pass a fixed step to RunFrame; the
-// window's loop passes the measured real time.
+// (Component::GetFrameHooks), in creation order. Headless runs pass a fixed
+// step to RunFrame; the window's loop passes the measured real time.
 //
 // Thread: the frame thread only (the thread that made the Engine).
 //
