@@ -1,10 +1,12 @@
 // Component: a behaviour attached to a scene object, called by the engine.
 //
 // A component class derives from CloneableComponent<Self> (or
-// CloneableComponent<Self, SomeComponentBase>) and overrides the hooks it
-// needs. Its public fields are plain members that the scene sets; cloning a
-// scene object copy-constructs each component, so every field value carries
-// over (write a copy constructor where a field must not be shared).
+// CloneableComponent<Self, SomeComponentBase>) and overrides, as public
+// members, the hooks it needs: the frame loop calls FixedUpdate, Update,
+// LateUpdate and OnGUI only on the classes that override them (see
+// GetFrameHooks). Its public fields are plain members that the scene sets;
+// cloning a scene object copy-constructs each component, so every field value
+// carries over (write a copy constructor where a field must not be shared).
 //
 // Hooks, in the order the frame loop calls them (see engine.h):
 //   Awake        once, when the component exists on an active object of the
