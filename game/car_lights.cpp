@@ -6,6 +6,7 @@
 #include "game/day_cycle.h"
 #include "platform/scene/material.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void CarLights::RemapReferences(const platform::CloneMap& map) {
     head_lights = map.Map(head_lights);
     tail_lights = map.Map(tail_lights);
     road_glow = map.Map(road_glow);
+    environment = map.Map(environment);
 }
 
 void CarLights::Start() {
@@ -44,6 +46,18 @@ void CarLights::LateUpdate() {
     const bool night = DayLightAt(RunOdometer::Distance()).night > night_threshold;
     if (night != on_)
         Switch(night);
+    AimBeam();
+}
+
+void CarLights::AimBeam() {
+    if (!environment.IsLive())
+        return;
+    platform::gfx::RoadHeadlights& beam = environment->settings.headlights;
+    const platform::Transform& transform = GetTransform();
+    beam.position = transform.TransformPoint(beam_origin);
+    beam.direction = transform.GetForward();
+    beam.colour = head_colour;
+    beam.strength = on_ ? beam_strength : 0.0f;
 }
 
 void CarLights::Switch(bool on) {
@@ -52,6 +66,7 @@ void CarLights::Switch(bool on) {
     Paint(tail_lights, tail_colour, on);
     if (road_glow.IsLive())
         road_glow->SetActive(on);
+    AimBeam();
 }
 
 }  // namespace game

@@ -3,9 +3,14 @@
 // and off by day. Lit, they are drawn unlit in their bright colours, so they
 // shine whatever the sun does; off, they are plain lit glass. The optional
 // `road_glow` (a faint patch on the road ahead) is shown only while they shine.
+// While they shine they also light the road ahead: each frame the beam (from
+// `beam_origin`, along the object's forward axis) goes to the `environment`'s
+// RoadHeadlights, whose strength is 0 while they are off.
 #pragma once
 
 #include "platform/math/color.h"
+#include "platform/math/vector3.h"
+#include "platform/render/environment.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
@@ -22,6 +27,14 @@ public:
     platform::Color tail_colour{1.0f, 0.12f, 0.08f, 1.0f};
     /// The night share above which the lights are on.
     float night_threshold = 0.5f;
+    /// Where the road's pool of headlight is painted (its settings.headlights);
+    /// none: the lights do not light the road.
+    platform::Handle<platform::gfx::Environment> environment;
+    /// Where the beams start, in this object's space: between the head lamps.
+    platform::Vector3 beam_origin{0.0f, -0.18f, 2.06f};
+    /// The light the pool adds at its brightest, in multiples of head_colour:
+    /// above 1, so that it reads on dark asphalt under the night's dim light.
+    float beam_strength = 2.2f;
 
     void Start() override;
     void LateUpdate() override;
@@ -33,6 +46,8 @@ public:
     void Switch(bool on);
 
 private:
+    void AimBeam();
+
     bool on_ = false;
 };
 

@@ -52,10 +52,12 @@ float CarSteering::ReadAnalogueSteering() {
             steer += stick->Steering();
     } else if (input.GetTouchCount() > 0) {
         // Touches: a finger on the left half steers left, on the right half right
-        // (touch positions are drawable pixels).
+        // (touch positions are drawable pixels); one on a button or panel is the UI's.
         const float middle = DrawableSize().x * 0.5f;
-        for (const platform::Touch& touch : input.GetTouches())
-            steer += touch.position.x < middle ? -1.0f : 1.0f;
+        for (const platform::Touch& touch : input.GetTouches()) {
+            if (!touch.on_ui)
+                steer += touch.position.x < middle ? -1.0f : 1.0f;
+        }
     }
     if (input.IsGamepadConnected()) {
         const float stick = input.GetGamepadStick(platform::GamepadStick::LEFT).x;

@@ -55,7 +55,7 @@ public:
     static float ReadSteeringInput();
     /// The keys' part of it: -1, 0 or 1.
     static float ReadKeyboardSteering();
-    /// The touches' and the stick's part, in [-1, 1].
+    /// The touches' and the stick's part, in [-1, 1]; touches on the UI do not count.
     static float ReadAnalogueSteering();
 
 private:

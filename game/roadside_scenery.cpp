@@ -336,18 +336,29 @@ void RoadsideScenery::Start() {
     copies_->instances = std::move(copies);
     has_lamps_ = !placements[static_cast<std::size_t>(SceneryPart::LAMP)].empty();
     glowing_ = false;
-    Update();
+    if (!has_lamps_)
+        return;
+    with_lamps_.push_back(platform::Handle<RoadsideScenery>::Of(*this));
+    Relight(DayLightAt(RunOdometer::Distance()).night);
 }
 
-void RoadsideScenery::Update() {
+void RoadsideScenery::Relight(float night) {
     if (!has_lamps_ || !copies_.IsLive() || !look)
         return;
-    const bool glow = DayLightAt(RunOdometer::Distance()).night > lamps_on_above_night;
+    const bool glow = night > lamps_on_above_night;
     if (glow == glowing_)
         return;
     glowing_ = glow;
     constexpr auto kLamp = static_cast<std::size_t>(SceneryPart::LAMP);
     copies_->materials[kLamp] = glow ? look->lamp_glow : look->materials[kLamp];
+}
+
+void RoadsideScenery::RelightAll(float night) {
+    std::erase_if(with_lamps_, [](const platform::Handle<RoadsideScenery>& scenery) {
+        return !scenery.IsLive();
+    });
+    for (const platform::Handle<RoadsideScenery>& scenery : with_lamps_)
+        scenery->Relight(night);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // spots on every run. RoadsideScenery, carried by the track piece template and
 // so cloned onto every piece, builds those spots on one child of the piece's
 // scene object when the piece starts, so they move and end with the piece.
+// The lamps are switched by RelightAll once a frame, not by a hook per piece.
 // The child's one InstancedMeshRenderer holds every copy of every part (pole,
 // lamp, rock, trunk, crown), each copy drawing its part's sub-mesh of one mesh
 // that all pieces share, with one material per part: the renderer draws each
@@ -105,11 +106,15 @@ public:
     float lamps_on_above_night = 0.5f;
 
     /// Reads seed, sample position and block size from the piece's
-    /// TrackPieceEditor and builds the child. A piece without an editor or
-    /// without spots shows no scenery.
+    /// TrackPieceEditor and builds the child, its lamps lit for the night at the
+    /// run's distance. A piece without an editor or without spots shows no scenery.
     void Start() override;
-    /// Switches the lamps between their day look and their glow.
-    void Update() override;
+    /// Switches the lamps between their day look and their glow for `night`
+    /// (DayLight::night), against lamps_on_above_night.
+    void Relight(float night);
+    /// Relights the lamps of every started scenery that is still alive. The scenery
+    /// itself takes no per-frame hook; WorldLook calls this once a frame.
+    static void RelightAll(float night);
 
     /// The spots per side the piece shows: spots_per_side held to the quality level's.
     int ShownSpotsPerSide() const;
@@ -123,6 +128,8 @@ private:
     platform::Handle<platform::gfx::InstancedMeshRenderer> copies_;
     bool has_lamps_ = false;
     bool glowing_ = false;
+    // The sceneries with lamps, for RelightAll; dead handles are dropped there.
+    static inline std::vector<platform::Handle<RoadsideScenery>> with_lamps_;
 };
 
 }  // namespace game

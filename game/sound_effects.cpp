@@ -13,8 +13,8 @@
 
 #include "game/sound_settings.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_button.h"
 
 namespace game {
@@ -159,28 +159,31 @@ void ButtonClicks::Start() {
     voice_ = std::make_shared<platform::gfx::AudioVoice>(platform::gfx::AudioMixer::Shared());
     voice_->SetClip(GameSounds().click);
     voice_->SetBus(platform::gfx::AudioBus::kEffects);
-    // The voice, not this component, is captured: a button may outlive the click's owner.
+    // The voice, not this component, is captured: the listener may be told of a
+    // click while this component is on its way out.
     std::weak_ptr<platform::gfx::AudioVoice> voice = voice_;
-    for (const auto& button :
-         platform::Engine::Instance().FindComponents<platform::gfx::UiButton>(true)) {
-        if (&button->GetGameObject().GetScene() != &GetGameObject().GetScene())
-            continue;
-        button->on_click = [voice, inner = std::move(button->on_click)] {
+    const std::uint64_t scene = GetGameObject().GetScene().GetId();
+    listener_ =
+        platform::gfx::UiButton::AddClickListener([voice, scene](platform::gfx::UiButton& button) {
+            if (button.GetGameObject().GetScene().GetId() != scene)
+                return;
             if (const auto click = voice.lock())
                 click->Play();
-            if (inner)
-                inner();
-        };
-    }
+        });
 }
 
 void ButtonClicks::OnDestroy() {
+    platform::gfx::UiButton::RemoveClickListener(std::exchange(listener_, 0));
     voice_.reset();
 }
 
 void ButtonClicks::Click() {
     if (voice_)
         voice_->Play();
+}
+
+bool ButtonClicks::IsClickPlaying() const {
+    return voice_ && voice_->IsPlaying();
 }
 
 // [scene]

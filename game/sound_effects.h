@@ -3,6 +3,7 @@
 // and the scene components that play the click and the music.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -31,8 +32,9 @@ inline constexpr double ENGINE_BASE_HZ = 40.0;
 
 const SoundClips& GameSounds();
 
-/// Plays the click whenever a button of the scene is pressed: at Start it wraps
-/// the on_click of every UI button there is.
+/// Plays the click whenever a button of its scene is pressed, one there at its
+/// Start or one made later (a panel built on demand): from Start to OnDestroy it
+/// listens to every button's clicks (UiButton::AddClickListener).
 class ButtonClicks final : public platform::CloneableComponent<ButtonClicks> {
 public:
     ButtonClicks() = default;
@@ -42,9 +44,12 @@ public:
     void OnDestroy() override;
     /// Plays the click from its start.
     void Click();
+    /// Whether the click is sounding now (false before Start).
+    bool IsClickPlaying() const;
 
 private:
     std::shared_ptr<platform::gfx::AudioVoice> voice_;
+    std::uint64_t listener_ = 0;
 };
 
 /// A "Music" object playing `clip` looped on the music bus, quieter than the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/player_settings.h"
+#include "game/roadside_scenery.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -59,6 +60,7 @@ void WorldLook::Apply() {
     Paint(near_hills, HillColor(light, 0.3f));
     Paint(far_hills, HillColor(light, 0.6f));
     PlaceSunDisc(light);
+    RoadsideScenery::RelightAll(light.night);
 }
 
 void WorldLook::PlaceSunDisc(const DayLight& light) {

@@ -1,7 +1,8 @@
 // WorldLook: the time of day on the scene. Each frame it reads the light at
 // the run's distance (DayLightAt of RunOdometer::Distance) and gives it to the
 // scene's Environment (sky, fog, ambient light, the road's paint in the
-// player's palette), to the sun, and to the colours of the ground and the hills.
+// player's palette), to the sun, to the colours of the ground and the hills,
+// and to the roadside lamps.
 #pragma once
 
 #include "game/day_cycle.h"

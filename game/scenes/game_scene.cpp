@@ -14,6 +14,7 @@
 
 #include "framework/engine_linker/vp_engine_linker.h"
 #include "game/camera_control.h"
+#include "game/car_lights.h"
 #include "game/car_model.h"
 #include "game/car_steering.h"
 #include "game/changebody.h"
@@ -111,10 +112,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     const std::uint64_t seed = ChosenRoad().seed;
     // The sun, the sky and the world below follow the time of day (WorldLook).
     Handle<GameObject> sun = MakeSun({45.0f, -35.0f, 0.0f});
+    const Handle<platform::gfx::Environment> environment =
+        sun->AddComponent<platform::gfx::Environment>();
     {
         Handle<WorldLook> look = sun->AddComponent<WorldLook>();
         look->sun = sun->GetComponent<platform::gfx::Light>();
-        look->environment = sun->AddComponent<platform::gfx::Environment>();
+        look->environment = environment;
         const WorldBackdropParts world = MakeWorldBackdrop(scene, seed);
         look->ground = world.ground;
         look->near_hills = world.near_hills;
@@ -176,6 +179,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     steering->ride_height = kRideHeight;
 
     const CarModel model = BuildCarModel(scene, car, paint, kRideHeight);
+    model.look->GetComponent<CarLights>()->environment = environment;
     // The sport body the car shows once changebody has run (kept as scene data).
     Handle<GameObject> sport_body = GameObject::CreateTemplate("SportBody");
     {

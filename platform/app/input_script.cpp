@@ -342,9 +342,42 @@ void InputScriptPlayer::Queue(Engine& engine, const InputScriptEvent& event) {
             sdl.tfinger.y = event.point.y / static_cast<float>(std::max(1, height));
             sdl.tfinger.pressure = 1.0f;
             SDL_PushEvent(&sdl);
+            QueueTouchPointer(window_id, event);
             break;
         }
     }
+}
+
+void InputScriptPlayer::QueueTouchPointer(std::uint32_t window_id, const InputScriptEvent& event) {
+    // A touch screen's first finger also moves and presses the pointer (SDL's
+    // touch-to-mouse events, marked SDL_TOUCH_MOUSEID), and the UI's buttons
+    // listen to the pointer: without them a scripted tap would press nothing.
+    const bool begins = event.phase == TouchPhase::BEGAN;
+    if (pointer_finger_ < 0 ? !begins : event.finger != pointer_finger_)
+        return;
+    const auto x = static_cast<Sint32>(std::lround(event.point.x));
+    const auto y = static_cast<Sint32>(std::lround(event.point.y));
+    SDL_Event sdl{};
+    sdl.type = SDL_MOUSEMOTION;
+    sdl.motion.windowID = window_id;
+    sdl.motion.which = SDL_TOUCH_MOUSEID;
+    sdl.motion.x = x;
+    sdl.motion.y = y;
+    SDL_PushEvent(&sdl);
+    const bool ends = event.phase == TouchPhase::ENDED || event.phase == TouchPhase::CANCELED;
+    if (!begins && !ends)
+        return;
+    pointer_finger_ = begins ? event.finger : -1;
+    sdl = SDL_Event{};
+    sdl.type = begins ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    sdl.button.windowID = window_id;
+    sdl.button.which = SDL_TOUCH_MOUSEID;
+    sdl.button.button = SDL_BUTTON_LEFT;
+    sdl.button.state = begins ? SDL_PRESSED : SDL_RELEASED;
+    sdl.button.clicks = 1;
+    sdl.button.x = x;
+    sdl.button.y = y;
+    SDL_PushEvent(&sdl);
 }
 
 // [recorder]

@@ -15,12 +15,14 @@
 //
 // InputScriptPlayer feeds the events through SDL's event queue when a window
 // (or the offscreen driver) runs, so they take the very path a player's input
-// takes (UI pointer, engine input); without video it pushes them straight into
-// the engine's input. InputScriptRecorder writes what came through a window's
-// event queue in the same form.
+// takes (UI pointer, engine input); the first finger down also moves and
+// presses the pointer, as on a touch screen. Without video it pushes them
+// straight into the engine's input. InputScriptRecorder writes what came
+// through a window's event queue in the same form.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,11 +77,14 @@ public:
 
 private:
     void Queue(Engine& engine, const InputScriptEvent& event);
+    void QueueTouchPointer(std::uint32_t window_id, const InputScriptEvent& event);
 
     std::vector<InputScriptEvent> events_;
     std::size_t next_ = 0;
     /// Taps and clicks to release in the next frame.
     std::vector<InputScriptEvent> pending_releases_;
+    /// The finger that moves the pointer, as a touch screen's first finger does; -1: none.
+    int pointer_finger_ = -1;
 };
 
 /// Records key, mouse-button and touch events that come through `window`'s

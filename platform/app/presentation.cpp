@@ -57,11 +57,13 @@ Presentation::Presentation(Engine& engine, PresentationOptions options)
         if (on_focus_gained)
             on_focus_gained();
     };
+    engine.GetInput().SetUiHitTest([this](Vector2 position) { return UiTakesPointerAt(position); });
     engine.AddFrameHooks(this);
 }
 
 Presentation::~Presentation() {
     engine_.RemoveFrameHooks(this);
+    engine_.GetInput().SetUiHitTest(nullptr);
     SDL_GL_MakeCurrent(window_->Handle(), window_->Context());
     audio_.reset();
     input_.reset();
@@ -176,6 +178,17 @@ void Presentation::DrawUiElements(Engine& engine) {
         element->DrawUi(frame);
     }
     ImGui::End();
+}
+
+bool Presentation::UiTakesPointerAt(Vector2 position) const {
+    const PixelSize drawable = window_->DrawableSize();
+    if (drawable.width <= 0 || drawable.height <= 0)
+        return false;
+    // Input's screen pixels (origin at the bottom left) to the UI's points (top left).
+    UiFrame frame{gui_->ScreenWidth(), gui_->ScreenHeight(), gui_->UiScale(), gui_.get()};
+    const float x = position.x / static_cast<float>(drawable.width) * frame.screen_width;
+    const float y = (1.0f - position.y / static_cast<float>(drawable.height)) * frame.screen_height;
+    return PointerTargetAt(UiElementsInDrawOrder(engine_), frame, x, y) != nullptr;
 }
 
 void Presentation::BeginGui(Engine& engine) {

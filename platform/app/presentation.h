@@ -93,6 +93,9 @@ public:
 private:
     void HandleEvent(const SDL_Event& event);
     void DrawUiElements(Engine& engine);
+    // Whether a shown UI element takes the pointer at `position` (Input's screen
+    // pixels): the hit test the engine's input asks about each new touch.
+    bool UiTakesPointerAt(Vector2 position) const;
 
     Engine& engine_;
     std::filesystem::path screenshot_folder_;

@@ -83,6 +83,14 @@ void main() {
 // middle. u_road_counts = (dashes, kerb blocks, grain cells along, grain cells
 // across) per piece; u_paint_glow lights the paint and the kerb on top of the
 // scene's light, so they still carry the road at night.
+//
+// With HEADLIGHTS defined (the renderer's variant for frames whose headlights
+// shine) the headlights add their light per fragment, from the world position:
+// a pool that fades in over the first few units ahead of the lamps, out towards
+// u_head_direction.w (the reach) and towards the cone's edge (u_head_cone: the
+// cosines of the half angle and of half of it); u_head_light is the colour
+// times the strength. A software rasteriser runs both sides of a branch, so by
+// day the plain variant leaves that work out altogether.
 constexpr std::string_view kRoadVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -98,6 +106,9 @@ uniform vec2 u_fog;
 out vec3 v_light;
 out float v_fog;
 out vec2 v_uv;
+#ifdef HEADLIGHTS
+out vec3 v_world;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 normal = normalize(u_normal_matrix * a_normal);
@@ -105,6 +116,9 @@ void main() {
     v_light = u_ambient_colour + u_light_colour * diffuse;
     v_fog = clamp((length(world.xyz - u_camera_position) - u_fog.x) * u_fog.y, 0.0, 1.0);
     v_uv = a_uv;
+#ifdef HEADLIGHTS
+    v_world = world.xyz;
+#endif
     gl_Position = u_view_projection * world;
 }
 )";
@@ -113,6 +127,9 @@ constexpr std::string_view kRoadFragment = R"(
 in vec3 v_light;
 in float v_fog;
 in vec2 v_uv;
+#ifdef HEADLIGHTS
+in vec3 v_world;
+#endif
 uniform vec4 u_colour;
 uniform vec3 u_fog_colour;
 uniform vec3 u_paint_colour;
@@ -120,6 +137,12 @@ uniform vec3 u_kerb_colour;
 uniform vec3 u_kerb_alternate_colour;
 uniform float u_paint_glow;
 uniform vec4 u_road_counts;
+#ifdef HEADLIGHTS
+uniform vec3 u_head_position;
+uniform vec4 u_head_direction;
+uniform vec3 u_head_light;
+uniform vec2 u_head_cone;
+#endif
 out vec4 o_colour;
 const float kKerb = 0.045;
 const float kEdgeLine = 0.1;
@@ -148,9 +171,18 @@ void main() {
     vec3 asphalt = u_colour.rgb * (1.0 + 0.12 * grain * grain_weight);
     vec3 kerb_colour = mix(u_kerb_colour, u_kerb_alternate_colour, block);
     float paint = max(edge, centre);
-    vec3 lit = asphalt * v_light;
-    lit = mix(lit, u_paint_colour * (v_light + u_paint_glow), paint);
-    lit = mix(lit, kerb_colour * (v_light + 0.6 * u_paint_glow), kerb);
+    vec3 light = v_light;
+#ifdef HEADLIGHTS
+    vec3 ray = v_world - u_head_position;
+    float along = dot(ray, u_head_direction.xyz);
+    float cosine = along / max(length(ray), 1e-4);
+    float pool = smoothstep(u_head_cone.x, u_head_cone.y, cosine) * smoothstep(0.0, 4.0, along) *
+                 (1.0 - smoothstep(0.25 * u_head_direction.w, u_head_direction.w, along));
+    light += u_head_light * pool;
+#endif
+    vec3 lit = asphalt * light;
+    lit = mix(lit, u_paint_colour * (light + u_paint_glow), paint);
+    lit = mix(lit, kerb_colour * (light + 0.6 * u_paint_glow), kerb);
     o_colour = vec4(mix(lit, u_fog_colour, v_fog), u_colour.a);
 }
 )";

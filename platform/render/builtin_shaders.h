@@ -5,7 +5,9 @@
 //               one colour per material
 //   "Unlit/Color"  the material's colour, fogged (also serves "UI/Default")
 //   "Road"      lit and fogged like "Standard", with the road's markings drawn
-//               from the top face's texture coordinates (RoadMarkings)
+//               from the top face's texture coordinates (RoadMarkings); with
+//               kHeadlightsDefine put before its bodies, also the headlights'
+//               pool of light (RoadHeadlights)
 //   "Sky"       a vertical gradient from horizon to zenith behind everything
 //
 // Vertex inputs of the mesh shaders: location 0 position, 1 normal, 2 uv.
@@ -30,6 +32,8 @@ inline constexpr int kSkyMaxRows = 20;
 
 /// The name of the road's shader: a material made with RoadShader() uses it.
 inline constexpr std::string_view kRoadShaderName = "Road";
+/// Put before both bodies of "Road", the line that turns its headlights on.
+inline constexpr std::string_view kHeadlightsDefine = "#define HEADLIGHTS\n";
 
 /// Every built-in shader, "Standard" first.
 std::span<const BuiltinShader> BuiltinShaders();

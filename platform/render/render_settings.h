@@ -27,6 +27,20 @@ struct RoadMarkings {
     float grain_cells_across = 40.0f;
 };
 
+/// A pair of headlights as the "Road" shader paints them: a pool of light on
+/// the road ahead of `position` along `direction` (world space), brightest a
+/// little ahead and faded out at `reach` units, within `half_angle_degrees` of
+/// the beam's axis. Nothing is painted while `strength` is 0 (by day); at 1 the
+/// pool adds `colour` to the light the road already has.
+struct RoadHeadlights {
+    Vector3 position;
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+    Color colour{1.0f, 0.94f, 0.78f, 1.0f};
+    float strength = 0.0f;
+    float reach = 55.0f;
+    float half_angle_degrees = 28.0f;
+};
+
 struct RenderSettings {
     /// With the sun's colour it adds up to about 1, so a white surface facing
     /// the sun stays just short of pure white.
@@ -48,6 +62,8 @@ struct RenderSettings {
     Color sky_ground_color{0.42f, 0.46f, 0.53f, 1.0f};
     float sky_ground_fade = 0.1f;
     RoadMarkings road;
+    /// Painted on road surfaces only, in the "Road" shader's light.
+    RoadHeadlights headlights;
 };
 
 }  // namespace platform::gfx

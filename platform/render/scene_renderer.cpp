@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "platform/render/builtin_shaders.h"
@@ -40,13 +41,18 @@ struct SceneRenderer::MeshProgram {
           kerb_colour(program.UniformLocation("u_kerb_colour")),
           kerb_alternate_colour(program.UniformLocation("u_kerb_alternate_colour")),
           paint_glow(program.UniformLocation("u_paint_glow")),
-          road_counts(program.UniformLocation("u_road_counts")) {}
+          road_counts(program.UniformLocation("u_road_counts")),
+          head_position(program.UniformLocation("u_head_position")),
+          head_direction(program.UniformLocation("u_head_direction")),
+          head_light(program.UniformLocation("u_head_light")),
+          head_cone(program.UniformLocation("u_head_cone")) {}
 
     ShaderProgram program;
     GLint model, normal_matrix, view_projection, colour, light_direction, light_colour,
         ambient_colour, camera_position, fog_colour, fog;
     // The road's markings; -1 (and so ignored) in the other programs.
     GLint paint_colour, kerb_colour, kerb_alternate_colour, paint_glow, road_counts;
+    GLint head_position, head_direction, head_light, head_cone;
 };
 
 namespace {
@@ -171,8 +177,14 @@ Handle<Camera> MainCamera(Engine& engine) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(GlFlavour flavour) {
-    programs_.push_back(
-        std::make_unique<MeshProgram>(*FindBuiltinShader(kRoadShaderName), flavour));
+    const BuiltinShader& road = *FindBuiltinShader(kRoadShaderName);
+    programs_.push_back(std::make_unique<MeshProgram>(road, flavour));
+    {
+        const std::string vertex = std::string(kHeadlightsDefine) + std::string(road.vertex);
+        const std::string fragment = std::string(kHeadlightsDefine) + std::string(road.fragment);
+        road_headlights_ = std::make_unique<MeshProgram>(
+            BuiltinShader{"Road with headlights", vertex, fragment}, flavour);
+    }
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Standard"), flavour));
     programs_.push_back(std::make_unique<MeshProgram>(*FindBuiltinShader("Unlit/Color"), flavour));
     instanced_ = std::make_unique<InstancedPass>(flavour);
@@ -258,7 +270,33 @@ void SceneRenderer::SetFrameUniforms(const MeshProgram& p, const Matrix4x4& view
         glUniform1f(p.paint_glow, std::isfinite(road.paint_glow) ? road.paint_glow : 0.0f);
         glUniform4f(p.road_counts, road.dashes_per_piece, road.kerb_blocks_per_piece,
                     road.grain_cells_along, road.grain_cells_across);
+        if (p.head_light >= 0)
+            SetHeadlightUniforms(p);
     }
+}
+
+namespace {
+// The strength the headlights are drawn at: 0 (the plain road) for a beam that
+// points nowhere, reaches nowhere or has no width (the pool's fades need a
+// positive reach and angle), as for a NaN strength.
+float DrawnStrength(const RoadHeadlights& head) {
+    if (!std::isfinite(head.strength) || head.direction.Normalized() == Vector3::Zero() ||
+        !(head.reach > 0.0f) || !(head.half_angle_degrees > 0.0f))
+        return 0.0f;
+    return std::clamp(head.strength, 0.0f, 4.0f);
+}
+}  // namespace
+
+void SceneRenderer::SetHeadlightUniforms(const MeshProgram& p) {
+    const RoadHeadlights& head = frame_settings_->headlights;
+    const Vector3 direction = head.direction.Normalized();
+    const float strength = DrawnStrength(head);
+    const float half_angle = std::min(head.half_angle_degrees, 89.0f) * 0.0174532924f;
+    glUniform3f(p.head_position, head.position.x, head.position.y, head.position.z);
+    glUniform4f(p.head_direction, direction.x, direction.y, direction.z, head.reach);
+    glUniform3f(p.head_light, head.colour.r * strength, head.colour.g * strength,
+                head.colour.b * strength);
+    glUniform2f(p.head_cone, std::cos(half_angle), std::cos(0.5f * half_angle));
 }
 
 // [frame]
@@ -273,6 +311,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             break;
         }
     }
+    headlights_on_ = DrawnStrength(frame_settings_->headlights) > 0.0f;
     last_camera_ = MainCamera(engine);
     Camera* camera = last_camera_.Get();
     if (camera == nullptr || viewport.width <= 0 || viewport.height <= 0) {
@@ -393,7 +432,9 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
             const DrawItem& item = items_[i];
             if (item.program != bound_program) {
                 bound_program = item.program;
-                program = programs_[item.program % kNoFogOffset].get();
+                const std::uint32_t base = item.program % kNoFogOffset;
+                program = base == kRoadProgram && headlights_on_ ? road_headlights_.get()
+                                                                 : programs_[base].get();
                 glUseProgram(program->program.Id());
                 ++stats_.program_switches;
                 SetFrameUniforms(*program, view_projection, camera_position, light_direction,

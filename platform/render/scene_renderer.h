@@ -93,6 +93,7 @@ private:
     void DrawSky(const Matrix4x4& view_projection, Vector3 forward);
     void SetFrameUniforms(const MeshProgram& program, const Matrix4x4& view_projection,
                           Vector3 camera_position, Vector3 light_direction, Color light_color);
+    void SetHeadlightUniforms(const MeshProgram& program);
 
     RenderSettings settings_;
     const RenderSettings* frame_settings_ =
@@ -100,6 +101,9 @@ private:
     RenderStats stats_;
     GpuMeshCache meshes_;
     std::vector<std::unique_ptr<MeshProgram>> programs_;  // 0 road, 1 lit, 2 unlit
+    // The road with its headlights' pool, drawn in place of program 0 while they shine.
+    std::unique_ptr<MeshProgram> road_headlights_;
+    bool headlights_on_ = false;
     std::unique_ptr<InstancedPass> instanced_;
     std::unique_ptr<ShaderProgram> sky_;
     GLint sky_inverse_view_projection_ = -1;

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,14 +31,15 @@ Image ReadFramePixels(PixelSize size) {
     if (size.width <= 0 || size.height <= 0)
         return image;
     const std::size_t row = static_cast<std::size_t>(size.width) * 4;
-    std::vector<std::uint8_t> bottom_up(row * static_cast<std::size_t>(size.height));
+    image.rgba.resize(row * static_cast<std::size_t>(size.height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    image.rgba.resize(bottom_up.size());
-    for (int y = 0; y < size.height; ++y) {
-        std::memcpy(&image.rgba[static_cast<std::size_t>(y) * row],
-                    &bottom_up[static_cast<std::size_t>(size.height - 1 - y) * row], row);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's rows run bottom up; turned in place, so a tall screen costs one image, not two.
+    for (int top = 0, bottom = size.height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row));
     }
     for (std::size_t i = 3; i < image.rgba.size(); i += 4)
         image.rgba[i] = 255;

@@ -1,10 +1,12 @@
 // Component: a behaviour attached to a scene object, called by the engine.
 //
 // A component class derives from CloneableComponent<Self> (or
-// CloneableComponent<Self, SomeComponentBase>) and overrides the hooks it
-// needs. Its public fields are plain members that the scene sets; cloning a
-// scene object copy-constructs each component, so every field value carries
-// over (write a copy constructor where a field must not be shared).
+// CloneableComponent<Self, SomeComponentBase>) and overrides, as public
+// members, the hooks it needs: the frame loop calls FixedUpdate, Update,
+// LateUpdate and OnGUI only on the classes that override them (see
+// GetFrameHooks). Its public fields are plain members that the scene sets;
+// cloning a scene object copy-constructs each component, so every field value
+// carries over (write a copy constructor where a field must not be shared).
 //
 // Hooks, in the order the frame loop calls them (see engine.h):
 //   Awake        once, when the component exists on an active object of the
@@ -42,6 +44,16 @@ class CloneMap;
 class Engine;
 class GameObject;
 class Transform;
+
+/// The per-frame hooks as bits of a FrameHookSet: the frame loop calls a hook
+/// only on the components whose class overrides it.
+using FrameHookSet = std::uint8_t;
+inline constexpr FrameHookSet FIXED_UPDATE_HOOK = 1;
+inline constexpr FrameHookSet UPDATE_HOOK = 2;
+inline constexpr FrameHookSet LATE_UPDATE_HOOK = 4;
+inline constexpr FrameHookSet GUI_HOOK = 8;
+inline constexpr FrameHookSet ALL_FRAME_HOOKS =
+    FIXED_UPDATE_HOOK | UPDATE_HOOK | LATE_UPDATE_HOOK | GUI_HOOK;
 
 class Component : public PoolEntry {
 public:
@@ -94,6 +106,10 @@ public:
 
     /// A copy of this component with every field value (CloneableComponent provides it).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    /// The per-frame hooks (FixedUpdate, Update, LateUpdate, OnGUI) the engine calls on
+    /// this component, read once when it is added. CloneableComponent answers with
+    /// those its class overrides; the default, every hook, suits any class.
+    virtual FrameHookSet GetFrameHooks() const { return ALL_FRAME_HOOKS; }
     /// Called on a clone after the whole object tree was copied: a component whose
     /// fields point at objects or components inside the cloned tree maps them onto
     /// their copies here (`field = map.Map(field)`). The default keeps every reference.
@@ -130,14 +146,36 @@ private:
     std::vector<RoutineSlot> routines_;
 };
 
-/// Gives a component class its clone: `class Car : public CloneableComponent<Car> {...}`;
-/// for a class below another component base: `CloneableComponent<MeshCollider, Collider>`.
+namespace detail {
+/// The per-frame hooks that T or one of its bases below Component overrides.
+/// `&T::Update` names the member that lookup finds from T: its type names
+/// Component as the class only when no class in between declares Update.
+template <class T>
+constexpr FrameHookSet OverriddenFrameHooks() {
+    using Hook = void (Component::*)();
+    FrameHookSet hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>)
+        hooks |= FIXED_UPDATE_HOOK;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>)
+        hooks |= UPDATE_HOOK;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>)
+        hooks |= LATE_UPDATE_HOOK;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>)
+        hooks |= GUI_HOOK;
+    return hooks;
+}
+}  // namespace detail
+
+/// Gives a component class its clone and its frame hooks:
+/// `class Car : public CloneableComponent<Car> {...}`; for a class below another
+/// component base: `CloneableComponent<MeshCollider, Collider>`.
 template <class Derived, class Base = Component>
 class CloneableComponent : public Base {
 public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    FrameHookSet GetFrameHooks() const override { return detail::OverriddenFrameHooks<Derived>(); }
 
 protected:
     CloneableComponent() = default;

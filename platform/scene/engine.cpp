@@ -120,14 +120,15 @@ void Engine::RunFrame(float real_seconds) {
             Time& time;
             ~StepEnd() { time.EndFixedStep(); }
         } step_end{time_};
-        ForEachHookTarget("FixedUpdate", true, [](Component& c) { c.FixedUpdate(); });
+        ForEachHookTarget(fixed_update_targets_, "FixedUpdate",
+                          [](Component& c) { c.FixedUpdate(); });
         const float step = time_.GetFixedDeltaTime();
         for (FrameHooks* hooks : std::vector<FrameHooks*>(hooks_))
             hooks->PhysicsStep(*this, step);
     }
 
     phase_ = FramePhase::UPDATE;
-    ForEachHookTarget("Update", true, [](Component& c) { c.Update(); });
+    ForEachHookTarget(update_targets_, "Update", [](Component& c) { c.Update(); });
 
     phase_ = FramePhase::ROUTINES;
     const std::uint64_t frame = time_.GetFrameCount();
@@ -161,7 +162,7 @@ void Engine::RunFrame(float real_seconds) {
     }
 
     phase_ = FramePhase::LATE_UPDATE;
-    ForEachHookTarget("LateUpdate", true, [](Component& c) { c.LateUpdate(); });
+    ForEachHookTarget(late_update_targets_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     phase_ = FramePhase::RENDER;
     for (FrameHooks* hooks : std::vector<FrameHooks*>(hooks_))
@@ -170,7 +171,7 @@ void Engine::RunFrame(float real_seconds) {
     phase_ = FramePhase::GUI;
     for (FrameHooks* hooks : std::vector<FrameHooks*>(hooks_))
         hooks->BeginGui(*this);
-    ForEachHookTarget("OnGUI", true, [](Component& c) { c.OnGUI(); });
+    ForEachHookTarget(gui_targets_, "OnGUI", [](Component& c) { c.OnGUI(); });
     for (FrameHooks* hooks : std::vector<FrameHooks*>(hooks_))
         hooks->EndGui(*this);
 
@@ -195,9 +196,9 @@ void Engine::RunStartPhase() {
     // Components made by a Start start in a further pass of the same phase.
     for (int pass = 0; pass < 1000; ++pass) {
         bool started_any = false;
-        const std::size_t count = components_.size();
+        const std::size_t count = unstarted_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i].Get();
+            Component* c = unstarted_[i].Get();
             if (c == nullptr || c->started_)
                 continue;
             AwakeIfReady(*c);
@@ -205,6 +206,7 @@ void Engine::RunStartPhase() {
                 continue;
             c->started_ = true;
             started_any = true;
+            compact_due_ = true;
             try {
                 c->Start();
             } catch (...) {
@@ -255,12 +257,13 @@ bool Engine::MayRunHooks(const Component& component, bool require_enabled) const
 }
 
 template <class Call>
-void Engine::ForEachHookTarget(const char* hook, bool require_started, Call call) {
+void Engine::ForEachHookTarget(const std::vector<Handle<Component>>& targets, const char* hook,
+                               Call call) {
     // Components added by a hook join from the next frame; the count is fixed up front.
-    const std::size_t count = components_.size();
+    const std::size_t count = targets.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
-        if (c == nullptr || !MayRunHooks(*c, true) || (require_started && !c->started_))
+        Component* c = targets[i].Get();
+        if (c == nullptr || !c->started_ || !MayRunHooks(*c, true))
             continue;
         try {
             call(*c);
@@ -344,7 +347,18 @@ void Engine::Register(GameObject& object) {
 }
 
 void Engine::Register(Component& component) {
-    components_.push_back(component.GetHandle());
+    const Handle<Component> handle = component.GetHandle();
+    components_.push_back(handle);
+    unstarted_.push_back(handle);
+    const FrameHookSet hooks = component.GetFrameHooks();
+    if ((hooks & FIXED_UPDATE_HOOK) != 0)
+        fixed_update_targets_.push_back(handle);
+    if ((hooks & UPDATE_HOOK) != 0)
+        update_targets_.push_back(handle);
+    if ((hooks & LATE_UPDATE_HOOK) != 0)
+        late_update_targets_.push_back(handle);
+    if ((hooks & GUI_HOOK) != 0)
+        gui_targets_.push_back(handle);
     NotifyListeners(listeners_,
                     [&](ComponentListener& listener) { listener.OnComponentAdded(component); });
 }
@@ -506,6 +520,8 @@ void Engine::ProcessDestruction() {
         }
         // Release after the bookkeeping: destructors that ask for more destruction
         // find dead handles or queue new work for the next pass.
+        if (!dead_components.empty() || !dead_objects.empty())
+            compact_due_ = true;
         dead_components.clear();
         dead_objects.clear();
     }
@@ -534,8 +550,19 @@ void Engine::DestroyObjectsOf(const Scene& scene) {
 }
 
 void Engine::Compact() {
+    if (!compact_due_)
+        return;
+    compact_due_ = false;
+    const auto dead = [](const Handle<Component>& h) { return !h.IsLive(); };
     std::erase_if(objects_, [](const Handle<GameObject>& h) { return !h.IsLive(); });
-    std::erase_if(components_, [](const Handle<Component>& h) { return !h.IsLive(); });
+    std::erase_if(components_, dead);
+    std::erase_if(unstarted_, [](const Handle<Component>& h) {
+        const Component* c = h.Get();
+        return c == nullptr || c->started_;
+    });
+    for (auto* targets :
+         {&fixed_update_targets_, &update_targets_, &late_update_targets_, &gui_targets_})
+        std::erase_if(*targets, dead);
 }
 
 }  // namespace platform

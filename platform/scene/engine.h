@@ -19,8 +19,9 @@
 //   11. end         hooks' EndFrame
 // Components added during a frame take part from the next frame on (their
 // Start runs in its start phase); those added by a Start start in the same
-// phase. Headless runs pass a fixed step to RunFrame; the window's loop
-// passes the measured real time.
+// phase. A phase visits only the components whose class overrides its hook
+// (Component::GetFrameHooks), in creation order. Headless runs pass a fixed
+// step to RunFrame; the window's loop passes the measured real time.
 //
 // Thread: the frame thread only (the thread that made the Engine).
 //
@@ -124,9 +125,12 @@ public:
         std::vector<Handle<T>> found;
         for (const Handle<Component>& handle : components_) {
             Component* c = handle.Get();
-            if (c == nullptr || !InActiveScene(*c, include_inactive))
+            if (c == nullptr)
                 continue;
-            if (auto* typed = dynamic_cast<T*>(c))
+            // The type first: it rules out most components at less cost than the
+            // scene test's walks up the hierarchy.
+            T* typed = detail::ComponentAs<T>(c);
+            if (typed != nullptr && InActiveScene(*c, include_inactive))
                 found.push_back(Handle<T>::Of(*typed));
         }
         return found;
@@ -162,7 +166,8 @@ private:
     void DestroyObjectsOf(const Scene& scene);
     void RunStartPhase();
     template <class Call>
-    void ForEachHookTarget(const char* hook, bool require_started, Call call);
+    void ForEachHookTarget(const std::vector<Handle<Component>>& targets, const char* hook,
+                           Call call);
     void ReportHookFailure(const char* hook, const Component& component, std::exception_ptr e);
     void Compact();
 
@@ -175,9 +180,17 @@ private:
     std::vector<ComponentListener*> listeners_;
     std::vector<Handle<GameObject>> objects_;
     std::vector<Handle<Component>> components_;
+    // Components in creation order: those not started yet, and those whose class
+    // overrides each per-frame hook.
+    std::vector<Handle<Component>> unstarted_;
+    std::vector<Handle<Component>> fixed_update_targets_;
+    std::vector<Handle<Component>> update_targets_;
+    std::vector<Handle<Component>> late_update_targets_;
+    std::vector<Handle<Component>> gui_targets_;
     std::vector<Handle<GameObject>> pending_objects_;
     std::vector<Handle<Component>> pending_components_;
     bool shutting_down_ = false;
+    bool compact_due_ = false;  // a component started or something died since Compact
     std::thread::id frame_thread_ = std::this_thread::get_id();
 };
 

@@ -199,10 +199,10 @@ void Input::BeginFrame() {
                     if (it == touches_.end()) {
                         if (event.phase == TouchPhase::ENDED || event.phase == TouchPhase::CANCELED)
                             break;
-                        touches_.push_back({event.code, event.value, TouchPhase::BEGAN});
-                    } else {
-                        *it = {event.code, event.value, TouchPhase::BEGAN};
+                        it = touches_.insert(touches_.end(), Touch{});
                     }
+                    *it = {event.code, event.value, TouchPhase::BEGAN,
+                           ui_hit_test_ && ui_hit_test_(event.value)};
                     break;
                 }
                 it->position = event.value;

@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vector2.h"
@@ -48,6 +50,10 @@ struct Touch {
     /// Screen pixels, origin at the bottom left.
     Vector2 position;
     TouchPhase phase = TouchPhase::BEGAN;
+    /// The finger came down on a UI element that takes the pointer (a button,
+    /// a panel, a slider; see Input::SetUiHitTest): the touch is the UI's for its
+    /// whole life, and whatever steers or aims with touches passes it by.
+    bool on_ui = false;
 };
 
 enum class GamepadButton {
@@ -110,6 +116,14 @@ public:
     /// A turn of the wheel by `notches` (finite; positive away from the player).
     void PushMouseWheel(float notches);
 
+    /// The test every new touch is put to as BeginFrame starts it: whether a UI
+    /// element takes the pointer at that position (screen pixels, origin at the
+    /// bottom left); its answer is the touch's on_ui. The presentation sets it;
+    /// without one no touch is on the UI. Pass none to remove it.
+    void SetUiHitTest(std::function<bool(Vector2 position)> test) {
+        ui_hit_test_ = std::move(test);
+    }
+
     /// Applies the pushed events; the frame loop calls it in its input phase.
     void BeginFrame();
     /// Drops all state and pushed events (held keys, touches, sticks).
@@ -151,6 +165,7 @@ private:
     std::array<bool, kMouse> mouse_held_{};
     std::array<bool, kMouse> mouse_down_{};
     float mouse_wheel_ = 0.0f;
+    std::function<bool(Vector2)> ui_hit_test_;
 };
 
 }  // namespace platform

@@ -181,6 +181,9 @@ void GuiContext::UpdateScale() {
     io.FontGlobalScale = 1.0f / density;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
+    // The texture holds the glyphs now; the atlas's own pixels (an alpha and an
+    // RGBA copy, megabytes on a tall screen) are built again by the next LoadFonts.
+    io.Fonts->ClearTexData();
     ImGui::GetStyle() = ImGuiStyle();
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -197,7 +200,9 @@ void GuiContext::LoadFonts(float pixels) {
         for (int i = 0; i < 3; ++i) {
             ImFontConfig config;
             config.SizePixels = pixels * multiples[i];
-            config.OversampleH = file ? 2 : 1;
+            // Sub-pixel placement needs the oversampling at the base size only; the
+            // larger glyphs would double the atlas's width (and memory) for nothing.
+            config.OversampleH = file && i == 0 ? 2 : 1;
             config.OversampleV = 1;
             config.PixelSnapH = !file;
             // The bytes stay ours: the atlas only reads them.

@@ -1,8 +1,50 @@
 #include "platform/ui/ui_button.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/ui_draw.h"
 
 namespace platform::gfx {
+
+namespace {
+struct ClickListenerEntry {
+    std::uint64_t id = 0;
+    UiButton::ClickListener listener;
+};
+std::vector<ClickListenerEntry>& ClickListeners() {
+    static std::vector<ClickListenerEntry> listeners;
+    return listeners;
+}
+std::uint64_t next_click_listener = 1;
+
+void TellClickListeners(UiButton& button) {
+    // From a copy of the ids: a listener may add or remove listeners.
+    std::vector<std::uint64_t> ids;
+    for (const ClickListenerEntry& entry : ClickListeners())
+        ids.push_back(entry.id);
+    for (const std::uint64_t id : ids) {
+        const auto& listeners = ClickListeners();
+        const auto it = std::find_if(listeners.begin(), listeners.end(),
+                                     [id](const ClickListenerEntry& e) { return e.id == id; });
+        if (it != listeners.end()) {
+            const UiButton::ClickListener listener = it->listener;
+            listener(button);
+        }
+    }
+}
+}  // namespace
+
+std::uint64_t UiButton::AddClickListener(ClickListener listener) {
+    const std::uint64_t id = next_click_listener++;
+    ClickListeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void UiButton::RemoveClickListener(std::uint64_t id) {
+    std::erase_if(ClickListeners(), [id](const ClickListenerEntry& e) { return e.id == id; });
+}
 
 void UiButton::DrawUi(const UiFrame& frame) {
     const ScreenRect r = frame.Place(*this);
@@ -35,8 +77,11 @@ void UiButton::DrawUi(const UiFrame& frame) {
         ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ui_draw::Packed(fill),
         ImGui::GetStyle().FrameRounding);
     ui_draw::Text(frame, r, label, font_size, text_color, ui_draw::Align::CENTER, false);
-    if (clicked && interactable && on_click)
-        on_click();
+    if (clicked && interactable) {
+        TellClickListeners(*this);
+        if (on_click)
+            on_click();
+    }
 }
 
 }  // namespace platform::gfx

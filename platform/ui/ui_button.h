@@ -1,7 +1,9 @@
 // UiButton: a push button filling its rectangle; a click (press and release
-// over it, by mouse or touch) calls on_click in that GUI pass.
+// over it, by mouse or touch) calls on_click in that GUI pass. Click listeners
+// hear every click of every button, made before them or after (a click sound).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +25,14 @@ public:
 
     void DrawUi(const UiFrame& frame) override;
     bool TakesPointer() const override { return true; }
+
+    using ClickListener = std::function<void(UiButton& button)>;
+    /// Adds `listener`, called on each click of any interactable button, before
+    /// that button's on_click; answers the id that removes it. Frame thread only.
+    static std::uint64_t AddClickListener(ClickListener listener);
+    /// Removes the listener `id`; unknown ids are ignored. A listener removed while
+    /// a click is told is not called for it.
+    static void RemoveClickListener(std::uint64_t id);
 };
 
 }  // namespace platform::gfx

@@ -84,6 +84,22 @@ TEST_F(SeamroadPlay, APauseRightAtTheStartDoesNotEndTheRun) {
     }
 }
 
+// A finger on the pause button (top right at 1280x720) presses it as on a phone:
+// lifted at 2.1 s, it pauses the run for good, so game time stops there and not
+// at the end of the five seconds.
+TEST_F(SeamroadPlay, ATapOnThePauseButtonPausesTheRun) {
+    const std::string script = Script(R"([
+        {"t": 0.2, "click": [640, 345]},
+        {"t": 2.0, "touch": [1216, 50], "phase": "began", "finger": 0},
+        {"t": 2.1, "touch": [1216, 50], "phase": "ended", "finger": 0}])");
+    const nlohmann::json report =
+        Play({"--stay-in-menu", "--autopilot", "--seconds", "5", "--input", script});
+    EXPECT_FALSE(report.value("crashed", true));
+    EXPECT_EQ(report.value("scene", ""), "Game");
+    EXPECT_LT(report.value("game_seconds", 99.0), 2.5);
+    EXPECT_GT(report.value("game_seconds", 0.0), 2.0);
+}
+
 // At speeds above 100 units a second the half-second rhythm alone would fall
 // behind the car at about 170 s; the spawner keeps 500 units in front of it for
 // as long as the autopilot stays on (it drifts off at high speed: on this seed

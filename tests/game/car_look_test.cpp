@@ -21,6 +21,7 @@
 #include "game/score_ball_view.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/mesh.h"
 #include "platform/scene/mesh_renderer.h"
@@ -273,6 +274,9 @@ TEST(CarLightsTest, TheLampsComeOnAtNightAndOffByDay) {
     });
     world.engine.GetSceneManager().LoadSceneNow("Lamps");
     const Handle<game::CarLights> lights = world.engine.FindComponents<game::CarLights>().front();
+    lights->environment =
+        GameObject::Create("Environment")->AddComponent<platform::gfx::Environment>();
+    const platform::gfx::RoadHeadlights& beam = lights->environment->settings.headlights;
     const auto shader_of = [&] {
         return std::string(lights->head_lights->GetComponent<platform::MeshRenderer>()
                                ->materials.front()
@@ -291,9 +295,15 @@ TEST(CarLightsTest, TheLampsComeOnAtNightAndOffByDay) {
     world.engine.RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(lights->AreOn());
     EXPECT_EQ(shader_of(), "Unlit/Color");
+    // The beam lights the road from the front of the car, along its way.
+    EXPECT_EQ(beam.strength, lights->beam_strength);
+    EXPECT_GT(beam.position.z, 1.5f);
+    EXPECT_LT(std::abs(beam.position.x), 0.01f);
+    EXPECT_GT(beam.direction.z, 0.99f);
     game::RunOdometer::Reset();
     world.engine.RunFrame(1.0f / 60.0f);
     EXPECT_FALSE(lights->AreOn());
+    EXPECT_EQ(beam.strength, 0.0f);
 }
 
 // The ball the player sees rides ahead of the car and higher the higher the

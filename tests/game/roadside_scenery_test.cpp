@@ -264,6 +264,9 @@ TEST(RoadsideSceneryInTheGame, LampsGlowAtNightOnly) {
     const auto [glow_by_day, pieces_with_lamps] = LampsGlow(run);
     ASSERT_GT(pieces_with_lamps, 0);
     EXPECT_FALSE(glow_by_day);
+    // The switch comes from the world's look: the pieces cost the frame loop nothing.
+    for (const auto& [point_z, scenery] : run.PiecesAlongTheRoad())
+        EXPECT_EQ(scenery->GetFrameHooks(), 0) << "piece at " << point_z;
     // The middle of the night.
     game::RunOdometer::Add(0.62 * game::DAY_LENGTH);
     run.Engine().RunFrame(1.0f / 60.0f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/car_steering.h"
 #include "game/crash_effect.h"
 #include "game/game_settings.h"
 #include "game/menuscript.h"
@@ -20,6 +21,7 @@
 #include "game/real_time_track.h"
 #include "game/road_choice.h"
 #include "game/scenes/game_scenes.h"
+#include "game/sound_effects.h"
 #include "game/sound_settings.h"
 #include "game/trigger_driver.h"
 #include "platform/app/presentation.h"
@@ -91,25 +93,27 @@ protected:
         if (pointer == Pointer::MOUSE) {
             platform::gfx::GuiContext::PushClick(x, y);
         } else {
-            const auto ix = static_cast<Sint32>(std::lround(x));
-            const auto iy = static_cast<Sint32>(std::lround(y));
-            for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-                SDL_Event finger{};
-                finger.type = type;
-                finger.tfinger.fingerId = 1;
-                finger.tfinger.x = x / 1280.0f;
-                finger.tfinger.y = y / 720.0f;
-                SDL_PushEvent(&finger);
-                SDL_Event button{};
-                button.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                button.button.which = SDL_TOUCH_MOUSEID;
-                button.button.button = SDL_BUTTON_LEFT;
-                button.button.x = ix;
-                button.button.y = iy;
-                SDL_PushEvent(&button);
-            }
+            for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP})
+                PushFinger(x, y, type);
         }
         Frames(3);
+    }
+    // A finger going down or up at (x, y), as SDL reports it on a touch screen:
+    // the finger, then the pointer event it stands for.
+    static void PushFinger(float x, float y, Uint32 type) {
+        SDL_Event finger{};
+        finger.type = type;
+        finger.tfinger.fingerId = 1;
+        finger.tfinger.x = x / 1280.0f;
+        finger.tfinger.y = y / 720.0f;
+        SDL_PushEvent(&finger);
+        SDL_Event button{};
+        button.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        button.button.which = SDL_TOUCH_MOUSEID;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.x = static_cast<Sint32>(std::lround(x));
+        button.button.y = static_cast<Sint32>(std::lround(y));
+        SDL_PushEvent(&button);
     }
     void ClickOn(const std::string& name, Pointer pointer = Pointer::MOUSE) {
         const platform::gfx::ScreenRect r = Where(name);
@@ -302,6 +306,64 @@ TEST_F(PlayedScreens, EscOnTheCrashScreenOpensNoPauseAndRetryStartsANewRun) {
     EXPECT_NE(SceneId(), crashed_run);
     EXPECT_FALSE(Shown("CrashScreen"));
     EXPECT_EQ(world_.engine.GetTime().GetTimeScale(), 1.0f);
+}
+
+// A finger on the pause button is the button's: lifted, it pauses the game, and
+// while it is down it does not steer the car. A finger on the open road steers
+// to its side of the screen.
+TEST_F(PlayedScreens, AFingerOnThePauseButtonPausesAndDoesNotSteer) {
+    Load(game::GAME_SCENE);
+    const platform::gfx::ScreenRect pause = Where("PauseButton");
+    const struct {
+        const char* where;
+        float x, y;
+        float steer;
+        bool pauses;
+    } kCases[] = {
+        {"the pause button", pause.CenterX(), pause.CenterY(), 0.0f, true},
+        {"the road's right half", 960.0f, 560.0f, 1.0f, false},
+        {"the road's left half", 320.0f, 560.0f, -1.0f, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        PushFinger(c.x, c.y, SDL_FINGERDOWN);
+        Frames(2);
+        EXPECT_EQ(game::CarSteering::ReadAnalogueSteering(), c.steer);
+        PushFinger(c.x, c.y, SDL_FINGERUP);
+        Frames(3);
+        EXPECT_EQ(game::pausee::GameIsPaused, c.pauses);
+        if (game::pausee::GameIsPaused)
+            PressEscape();
+        ASSERT_FALSE(game::pausee::GameIsPaused);
+    }
+}
+
+// Every button of a scene clicks: one that was there when the scene started and
+// one made later, as the buttons of panels built on demand are.
+TEST_F(PlayedScreens, EveryButtonClicksAlsoOnesMadeAfterTheSceneStarted) {
+    const struct {
+        const char* button;
+        bool made_later;
+    } kCases[] = {{"UpdateInfoButton", false}, {"LaterButton", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.button);
+        Load(game::MENU_SCENE);
+        const Handle<game::ButtonClicks> clicks =
+            world_.engine.FindComponents<game::ButtonClicks>().front();
+        int pressed = 0;
+        if (c.made_later) {
+            Handle<platform::gfx::UiButton> button =
+                GameObject::Create(c.button)->AddComponent<platform::gfx::UiButton>();
+            button->rect = platform::gfx::UiRect::Centered(0.5f, 0.95f, 200.0f, 30.0f);
+            button->sort_order = 100;
+            button->on_click = [&pressed] { ++pressed; };
+            Frames(2);
+        }
+        ASSERT_FALSE(clicks->IsClickPlaying());
+        ClickOn(c.button);
+        EXPECT_TRUE(clicks->IsClickPlaying());
+        EXPECT_EQ(pressed, c.made_later ? 1 : 0) << "the button's own handler runs too";
+    }
 }
 
 TEST_F(PlayedScreens, ARunLeftThroughThePauseMenuLeavesTheNextRunUnpaused) {

@@ -88,6 +88,30 @@ TEST_F(PresentationTest, ASimulatedClickOnAUiButtonCallsItsHandlerUnlessItsPanel
     EXPECT_EQ(clicks, 1) << "a hidden panel's button takes no clicks";
 }
 
+// Click listeners hear each click of every interactable button before its own
+// handler, buttons made after the listener included, and nothing once removed.
+TEST_F(PresentationTest, ClickListenersHearEveryButtonsClicksUntilRemoved) {
+    std::vector<std::string> heard;
+    const std::uint64_t listener = UiButton::AddClickListener(
+        [&](UiButton& button) { heard.push_back("heard " + button.label); });
+    Handle<UiButton> button = GameObject::Create("later")->AddComponent<UiButton>();
+    button->label = "later";
+    button->rect = UiRect::Centered(0.5f, 0.5f, 200, 60);
+    button->on_click = [&] { heard.push_back("clicked"); };
+    Frames(2);
+    const ScreenRect r = Where(button->rect);
+    ClickAt(r.CenterX(), r.CenterY());
+    EXPECT_EQ(heard, (std::vector<std::string>{"heard later", "clicked"}));
+    button->interactable = false;
+    ClickAt(r.CenterX(), r.CenterY());
+    EXPECT_EQ(heard.size(), 2u) << "a button that is not interactable takes no click";
+    button->interactable = true;
+    UiButton::RemoveClickListener(listener);
+    UiButton::RemoveClickListener(listener);  // twice is harmless
+    ClickAt(r.CenterX(), r.CenterY());
+    EXPECT_EQ(heard, (std::vector<std::string>{"heard later", "clicked", "clicked"}));
+}
+
 TEST_F(PresentationTest, ATextFieldTakesTypedTextAfterAClickAndReturnSubmitsIt) {
     Handle<UiTextField> field = GameObject::Create("code")->AddComponent<UiTextField>();
     field->rect = UiRect::Centered(0.5f, 0.5f, 300, 50);

@@ -70,6 +70,39 @@ TEST(InputDeathTest, AStationaryTouchIsDerivedAndNeverPushed) {
                              "cannot be STATIONARY");
 }
 
+// A finger that comes down where the UI takes the pointer stays the UI's while it
+// moves off it; one that comes down elsewhere is not, even when it moves onto it.
+TEST(Input, ATouchThatBeginsOnTheUiStaysTheUisForItsWholeLife) {
+    Input input;
+    input.PushTouch(1, {5, 5}, TouchPhase::BEGAN);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetTouch(0).on_ui) << "without a hit test nothing is on the UI";
+    input.PushTouch(1, {5, 5}, TouchPhase::ENDED);
+    input.BeginFrame();
+
+    // The UI: everything left of x = 100.
+    input.SetUiHitTest([](platform::Vector2 position) { return position.x < 100.0f; });
+    input.PushTouch(1, {50, 10}, TouchPhase::BEGAN);
+    input.PushTouch(2, {300, 10}, TouchPhase::BEGAN);
+    input.BeginFrame();
+    ASSERT_EQ(input.GetTouchCount(), 2u);
+    EXPECT_TRUE(input.GetTouch(0).on_ui);
+    EXPECT_FALSE(input.GetTouch(1).on_ui);
+    input.PushTouch(1, {400, 10}, TouchPhase::MOVED);
+    input.PushTouch(2, {20, 10}, TouchPhase::MOVED);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetTouch(0).on_ui);
+    EXPECT_FALSE(input.GetTouch(1).on_ui);
+    // The same finger down again, now off the UI, starts afresh.
+    input.PushTouch(1, {400, 10}, TouchPhase::BEGAN);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetTouch(0).on_ui);
+    input.SetUiHitTest(nullptr);
+    input.PushTouch(3, {50, 10}, TouchPhase::BEGAN);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetTouch(2).on_ui);
+}
+
 TEST(Input, GamepadSticksAreClampedAndButtonsTracked) {
     Input input;
     input.PushGamepadConnected(true);

@@ -2,6 +2,7 @@
 // seen from straight above.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,13 +99,27 @@ protected:
         return ReadFramePixels(kSize);
     }
 
-    Surface At(const Image& image, float x, float z) {
+    // The pixel that shows the road's point (x, 0, z).
+    const std::uint8_t* PixelAt(const Image& image, float x, float z) {
         const Matrix4x4 clip =
             camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix();
         const Vector3 ndc = clip.MultiplyPoint({x, 0.0f, z});
-        const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f);
-        const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f);
-        const std::uint8_t* p = image.Pixel(px, py);
+        return image.Pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
+                           static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f));
+    }
+
+    // An environment of a dark night: little ambient light, no sun, no fog.
+    static Handle<Environment> DarkNight() {
+        Handle<Environment> environment =
+            GameObject::Create("environment")->AddComponent<Environment>();
+        environment->settings.ambient_color = {0.1f, 0.1f, 0.1f, 1.0f};
+        environment->settings.sun_color = Color::Black();
+        environment->settings.fog = false;
+        return environment;
+    }
+
+    Surface At(const Image& image, float x, float z) {
+        const std::uint8_t* p = PixelAt(image, x, z);
         const int r = p[0], g = p[1], b = p[2];
         if (r < 60 && g < 60 && b < 70)
             return Surface::ASPHALT;
@@ -163,21 +178,13 @@ TEST_F(RoadRenderTest, MarkingsLieWhereExpectedAndRunOnAcrossTheWeld) {
 
 TEST_F(RoadRenderTest, AnEnvironmentsPaintGlowBrightensTheMarkingsOnly) {
     // A dark night: little ambient light. The glow lifts the paint, not the asphalt.
-    Handle<Environment> environment =
-        GameObject::Create("environment")->AddComponent<Environment>();
-    environment->settings.ambient_color = {0.1f, 0.1f, 0.1f, 1.0f};
-    environment->settings.sun_color = Color::Black();
-    environment->settings.fog = false;
+    Handle<Environment> environment = DarkNight();
     environment->settings.road.paint_glow = 0.0f;
     const Image dark = Frame();
     environment->settings.road.paint_glow = 0.9f;
     const Image glowing = Frame();
     auto red = [&](const Image& image, float x, float z) {
-        const Matrix4x4 clip =
-            camera_->GetProjectionMatrix(320.0f / 240.0f) * camera_->GetViewMatrix();
-        const Vector3 ndc = clip.MultiplyPoint({x, 0.0f, z});
-        return static_cast<int>(image.Pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * 320.0f),
-                                            static_cast<int>((0.5f - ndc.y * 0.5f) * 240.0f))[0]);
+        return static_cast<int>(PixelAt(image, x, z)[0]);
     };
     EXPECT_LT(red(dark, 0.0f, 45.0f), 40);
     EXPECT_GT(red(glowing, 0.0f, 45.0f), 200);
@@ -185,6 +192,44 @@ TEST_F(RoadRenderTest, AnEnvironmentsPaintGlowBrightensTheMarkingsOnly) {
     // Without the environment the renderer's own settings hold again.
     environment->SetEnabled(false);
     EXPECT_EQ(At(Frame(), 0.0f, 45.0f), Surface::PAINT);
+}
+
+// The car's headlights at night: a pool of light on the asphalt ahead of the
+// lamps, none beside the beam or behind it; by day (strength 0) the picture is
+// the same as with no headlights at all.
+TEST_F(RoadRenderTest, HeadlightsLightThePoolAheadAtNightOnly) {
+    Handle<Environment> environment = DarkNight();
+    const Image without = Frame();
+    RoadHeadlights& head = environment->settings.headlights;
+    head.position = {0.0f, 0.6f, 40.0f};
+    head.direction = {0.0f, -0.02f, 1.0f};
+    head.strength = 0.0f;
+    const Image day = Frame();
+    EXPECT_EQ(day.rgba, without.rgba) << "headlights at strength 0 changed the picture";
+    head.strength = 1.0f;
+    const Image night = Frame();
+
+    auto green = [&](const Image& image, float x, float z) {
+        return static_cast<int>(PixelAt(image, x, z)[1]);
+    };
+    // Points on bare asphalt (off the centre dashes and the edge lines).
+    const float ahead[][2] = {{1.5f, 47.0f}, {-1.5f, 52.0f}, {2.0f, 57.5f}};
+    const float elsewhere[][2] = {{1.5f, 38.0f}, {-2.0f, 36.5f}, {3.2f, 42.5f}, {-3.2f, 42.5f}};
+    for (const auto& a : ahead) {
+        SCOPED_TRACE("ahead at x " + std::to_string(a[0]) + ", z " + std::to_string(a[1]));
+        EXPECT_GT(green(night, a[0], a[1]), 3 * green(day, a[0], a[1]) + 10);
+        for (const auto& e : elsewhere) {
+            SCOPED_TRACE("beside or behind at x " + std::to_string(e[0]) + ", z " +
+                         std::to_string(e[1]));
+            EXPECT_GT(green(night, a[0], a[1]), 2 * green(night, e[0], e[1]) + 10);
+        }
+    }
+    for (const auto& e : elsewhere)
+        EXPECT_LE(green(night, e[0], e[1]), green(day, e[0], e[1]) + 3);
+
+    // A beam that cannot be drawn is off rather than a road lit or blackened whole.
+    head.reach = std::nanf("");
+    EXPECT_EQ(Frame().rgba, without.rgba);
 }
 
 }  // namespace

@@ -134,6 +134,89 @@ TEST_F(EngineTest, ComponentsJoinFromTheNextFrameAndFailuresAreReported) {
     EXPECT_THROW(engine.RunFrame(-1.0f), platform::Error);
 }
 
+// Notes the per-frame hooks it takes, under its name.
+struct Joiner : CloneableComponent<Joiner> {
+    void Start() override { Note("Joiner Start"); }
+    void FixedUpdate() override { Note("Joiner FixedUpdate"); }
+    void Update() override { Note("Joiner Update"); }
+    void LateUpdate() override { Note("Joiner LateUpdate"); }
+    void OnGUI() override { Note("Joiner OnGUI"); }
+};
+
+// Adds one Joiner to its object from the hook named by `phase`, the first time
+// that hook runs.
+struct JoinerAdder : CloneableComponent<JoinerAdder> {
+    std::string phase;
+    bool added = false;
+    void AddIn(const char* hook) {
+        if (phase == hook && !added) {
+            added = true;
+            GetGameObject().AddComponent<Joiner>();
+        }
+    }
+    void Start() override { AddIn("Start"); }
+    void FixedUpdate() override { AddIn("FixedUpdate"); }
+    void Update() override { AddIn("Update"); }
+    void LateUpdate() override { AddIn("LateUpdate"); }
+    void OnGUI() override { AddIn("OnGUI"); }
+};
+
+TEST_F(EngineTest, AComponentAddedDuringAPhaseJoinsAtTheNextStartPhase) {
+    const std::vector<std::string> whole_frame{
+        "Joiner Start", "Joiner FixedUpdate", "Joiner Update", "Joiner LateUpdate", "Joiner OnGUI"};
+    const struct {
+        const char* phase;
+        bool joins_this_frame;
+    } kCases[] = {{"Start", true},
+                  {"FixedUpdate", false},
+                  {"Update", false},
+                  {"LateUpdate", false},
+                  {"OnGUI", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.phase);
+        Handle<GameObject> object = GameObject::Create(c.phase);
+        object->AddComponent<JoinerAdder>()->phase = c.phase;
+        lines.clear();
+        engine.RunFrame(0.02f);
+        EXPECT_EQ(lines, c.joins_this_frame ? whole_frame : std::vector<std::string>{});
+        lines.clear();
+        engine.RunFrame(0.02f);
+        const std::vector<std::string> next_frame(
+            whole_frame.begin() + (c.joins_this_frame ? 1 : 0), whole_frame.end());
+        EXPECT_EQ(lines, next_frame);
+        platform::Destroy(object);
+        engine.DestroyPending();
+    }
+}
+
+// A hook overridden by a base class between Component and the class itself.
+struct UpdatingBase : platform::Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct BelowUpdatingBase : CloneableComponent<BelowUpdatingBase, UpdatingBase> {};
+struct StartOnly : CloneableComponent<StartOnly> {
+    void Start() override {}
+};
+struct GuiOnly : CloneableComponent<GuiOnly> {
+    int guis = 0;
+    void OnGUI() override { ++guis; }
+};
+
+TEST_F(EngineTest, APhaseCallsTheClassesThatOverrideItsHookThemselvesOrThroughABase) {
+    EXPECT_EQ(Recorder().GetFrameHooks(), platform::ALL_FRAME_HOOKS);
+    EXPECT_EQ(StartOnly().GetFrameHooks(), 0);
+    EXPECT_EQ(BelowUpdatingBase().GetFrameHooks(), platform::UPDATE_HOOK);
+    EXPECT_EQ(GuiOnly().GetFrameHooks(), platform::GUI_HOOK);
+
+    Handle<GameObject> object = GameObject::Create("hooks");
+    Handle<BelowUpdatingBase> updating = object->AddComponent<BelowUpdatingBase>();
+    Handle<GuiOnly> gui = object->AddComponent<GuiOnly>();
+    engine.RunFrames(3, 0.02f);
+    EXPECT_EQ(updating->updates, 3);
+    EXPECT_EQ(gui->guis, 3);
+}
+
 TEST(EngineInstance, OnlyOneRunsAtATime) {
     EXPECT_THROW(Engine::Instance(), std::logic_error);
     {

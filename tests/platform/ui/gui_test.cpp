@@ -195,5 +195,24 @@ TEST(GuiFont, TheUiScaleFitsLandscapeAndPortraitScreens) {
     }
 }
 
+// Once the glyphs are in the texture the atlas keeps no pixels of its own (an
+// alpha and an RGBA copy, megabytes on a tall screen), and text still measures
+// and draws, also after the fonts are built again for a new size.
+TEST(GuiFont, TheAtlasKeepsNoPixelsOnceTheTextureHasThem) {
+    Window window(gfx_test::SmallWindow(1080, 2340));
+    GuiContext gui(window);
+    for (int frame = 0; frame < 2; ++frame) {
+        gui.BeginFrame();
+        const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
+        EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+        EXPECT_NE(atlas.TexID, ImTextureID{});
+        const float size = gui.BaseFontSize();
+        EXPECT_GT(gui.FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, "Retry").x, 0.0f);
+        gui.EndFrame();
+        window.Resize(720, 1280);
+    }
+}
+
 }  // namespace
 }  // namespace platform::gfx
