@@ -93,8 +93,9 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddButton(canvas, "ThanksButton", "Thanks!", ad(2), [ads] { ads->thx(); });
 
     // Panels over the menu, hidden until their buttons open them. They take every
-    // click inside them, so the menu's buttons do not show through.
-    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
+    // click inside them and are opaque: on their dark colour even a few percent
+    // let the menu's labels show through as if they could be pressed.
+    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
     Handle<GameObject> update_info = MakeUiObject("UpdateInfo", {});
     AddPanel(update_info, "UpdateInfoPanel",
              {UiRect::Centered(0.5f, 0.5f, 620, 380), PortraitRow(330, 620, 16)}, 10)
