@@ -61,7 +61,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     constexpr float kLandscapeHeights[] = {56, 48, 44, 44, 44, 44};
     auto row = [&](int index) {
         return Place(UiRect::Centered(0.5f, kLandscapeRows[index], 260, kLandscapeHeights[index]),
-                     PortraitRow(372.0f + static_cast<float>(index) * 116.0f, TOUCH_ROW, 72));
+                     PortraitRow(372.0f + static_cast<float>(index) * 112.0f, TOUCH_ROW, 72));
     };
     AddButton(canvas, "PlayButton", "Play", row(0), [menu] {
         // One load at a time: a second press while loading changes nothing.
@@ -72,7 +72,7 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     // that the road choice gets a row of its own; in landscape the road choice and
     // the records stand in a column at the right.
     auto half = [&](int index, int column) {
-        return Place(row(index).landscape, PortraitCell(372.0f + static_cast<float>(index) * 116.0f,
+        return Place(row(index).landscape, PortraitCell(372.0f + static_cast<float>(index) * 112.0f,
                                                         TOUCH_ROW, column, 2, 72));
     };
     AddButton(canvas, "ShopButton", "Shop", half(1, 0), [menu] { menu->Shop(); });
@@ -83,18 +83,19 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddButton(canvas, "QuitButton", "Quit", row(5), [menu] { menu->QuitGame(); });
 
     // The advertising buttons: a column at the left in landscape, a row under the
-    // main column in portrait.
+    // main column in portrait, clear of the banner along the bottom tenth.
     auto ad = [](int index) {
         return Place(UiRect::Centered(0.12f, 0.70f + 0.06f * static_cast<float>(index), 200, 40),
-                     PortraitCell(1068, TOUCH_ROW, index, 3));
+                     PortraitCell(1044, TOUCH_ROW, index, 3));
     };
     AddButton(canvas, "WatchAdButton", "Watch an ad", ad(0), [ads] { ads->Playadd(); });
     AddButton(canvas, "BonusAdButton", "Bonus", ad(1), [ads] { ads->Clickadd(); });
     AddButton(canvas, "ThanksButton", "Thanks!", ad(2), [ads] { ads->thx(); });
 
     // Panels over the menu, hidden until their buttons open them. They take every
-    // click inside them, so the menu's buttons do not show through.
-    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
+    // click inside them and are opaque: on their dark colour even a few percent
+    // let the menu's labels show through as if they could be pressed.
+    const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
     Handle<GameObject> update_info = MakeUiObject("UpdateInfo", {});
     AddPanel(update_info, "UpdateInfoPanel",
              {UiRect::Centered(0.5f, 0.5f, 620, 380), PortraitRow(330, 620, 16)}, 10)

@@ -13,7 +13,7 @@ using platform::gfx::UiRect;
 
 namespace {
 
-const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 0.97f};
+const platform::Color kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
 
 /// Column `i` of the records list: landscape from the panel's centre, portrait
 /// as a share of the row between the side margins.

@@ -263,7 +263,7 @@ void BuildSettingsPanel(Handle<GameObject> canvas, Handle<menuscript> menu, Plac
     AddPanel(panel, "SettingsPanel",
              {UiRect::Centered(0.5f, 0.5f, kPanelWidth, kPanelHeight), PortraitRow(190, 840, 16)},
              10)
-        ->color = {0.05f, 0.07f, 0.12f, 0.97f};
+        ->color = {0.05f, 0.07f, 0.12f, 1.0f};
     AddText(panel, "SettingsTitle", "Settings",
             {FromCentre(-216, 560, 40), PortraitRow(202, 56, 40)}, 1.6f, 11);
     Handle<KeyCapture> capture = panel->AddComponent<KeyCapture>();

@@ -24,6 +24,7 @@
 #include "game/trigger_driver.h"
 #include "platform/app/presentation.h"
 #include "platform/scene/scene.h"
+#include "platform/services/offline_ad_provider.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_panel.h"
@@ -107,6 +108,12 @@ protected:
         const float top = portrait ? game::scenes::SAFE_TOP * scale * 0.99f : 4.0f;
         const float bottom = portrait ? game::scenes::SAFE_BOTTOM * scale * 0.99f : 4.0f;
         const float touch = gui.MinTouchSize();
+        // The game shows its banner at the bottom centre of every screen.
+        const platform::OfflineAdProvider::Options ad_options;
+        const ScreenRect banner{w * (1.0f - ad_options.banner_width_fraction) / 2.0f,
+                                h * (1.0f - ad_options.banner_height_fraction),
+                                w * ad_options.banner_width_fraction,
+                                h * ad_options.banner_height_fraction};
 
         std::map<std::string, std::vector<std::pair<std::string, ScreenRect>>> screens;
         for (const auto& element : world_.engine.FindComponents<UiElement>(true)) {
@@ -134,6 +141,7 @@ protected:
                 font_size = button->font_size;
                 EXPECT_GE(r.height, touch) << "too low for a thumb";
                 EXPECT_GE(r.width, touch) << "too narrow for a thumb";
+                EXPECT_FALSE(Overlap(r, banner)) << "lies under the advertising banner";
             }
             if (!text.empty()) {
                 const float size = gui.BaseFontSize() * font_size;
