@@ -43,7 +43,8 @@ public:
         }
         std::unique_ptr<char[]> rest;
         if (alias.size() > INLINE_BYTES) {
-            rest = std::make_unique_for_overwrite<char[]>(alias.size() - INLINE_BYTES);
+            // Uninitialised, as make_unique_for_overwrite (missing from emscripten's libc++).
+            rest.reset(new char[alias.size() - INLINE_BYTES]);
             std::memcpy(rest.get(), alias.data() + INLINE_BYTES, alias.size() - INLINE_BYTES);
         }
         // Braces, not emplace_back's parentheses: Entry is an aggregate, and clang

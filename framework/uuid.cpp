@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 #include <sys/random.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -30,6 +32,16 @@ void DiscardBuffersAfterFork() {
 }();
 
 void FillFromKernel(std::uint8_t* out, std::size_t size) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's strong source (crypto.getRandomValues) behind getentropy,
+    // which gives at most 256 bytes a call.
+    for (std::size_t filled = 0; filled < size; filled += 256) {
+        const std::size_t part = std::min<std::size_t>(256, size - filled);
+        if (getentropy(out + filled, part) != 0) {
+            throw std::system_error(errno, std::generic_category(), "getentropy");
+        }
+    }
+#else
     std::size_t filled = 0;
     while (filled < size) {
         const ssize_t got = getrandom(out + filled, size - filled, 0);
@@ -41,6 +53,7 @@ void FillFromKernel(std::uint8_t* out, std::size_t size) {
         }
         filled += static_cast<std::size_t>(got);
     }
+#endif
 }
 
 class RandomBuffer {

@@ -6,8 +6,8 @@
 #include "game/roadside_scenery.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -40,7 +40,10 @@ namespace {
 // positions give unrelated streams.
 std::uint64_t PieceSeed(std::uint64_t seed, float point_z) {
     // -0 and +0 are the same position.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(point_z == 0.0f ? 0.0f : point_z);
+    const float position = point_z == 0.0f ? 0.0f : point_z;
+    // The bits of the float (std::bit_cast, which emscripten's libc++ lacks).
+    std::uint32_t bits;
+    std::memcpy(&bits, &position, sizeof bits);
     std::uint64_t z = seed ^ (static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

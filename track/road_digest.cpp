@@ -1,7 +1,7 @@
 #include "track/road_digest.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "framework/errors.h"
@@ -40,7 +40,9 @@ void RoadDigest::Add(const TrackPiece& piece) {
 void RoadDigest::AddCorners(const std::array<platform::Vector3, 8>& world_corners) {
     for (const platform::Vector3& corner : world_corners) {
         for (float value : {corner.x, corner.y, corner.z}) {
-            const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+            // The bits of the float (std::bit_cast, which emscripten's libc++ lacks).
+            std::uint32_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
             for (int shift = 0; shift < 32; shift += 8) {
                 hash_ ^= (bits >> shift) & 0xffu;
                 hash_ *= 0x100000001b3ull;

@@ -7,7 +7,6 @@
 #include "apps/seamroad/game_run.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -40,6 +39,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/gl.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/mesh.h"
 #include "platform/scene/scene.h"
@@ -60,7 +60,12 @@ namespace {
 
 double ThreadCpuMilliseconds() {
     timespec now{};
+#if defined(__EMSCRIPTEN__)
+    // A page has no CPU clock; its one thread's wall time is the nearest measure.
+    clock_gettime(CLOCK_MONOTONIC, &now);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+#endif
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
@@ -169,7 +174,8 @@ bool InScene(platform::Engine& engine, std::string_view name) {
 // [windowed]
 
 int RunWindowed(const SeamroadOptions& options) {
-    GameServices game(options, false);
+    auto services = std::make_unique<GameServices>(options, false);
+    GameServices& game = *services;
     if (const char* driver = SDL_GetCurrentVideoDriver();
         driver != nullptr && std::string_view(driver) == "offscreen") {
         std::cerr << "seamroad: no display could be opened (only the offscreen driver "
@@ -185,6 +191,11 @@ int RunWindowed(const SeamroadOptions& options) {
         }
         game::Settings().Flush();
     };
+#if defined(__EMSCRIPTEN__)
+    // The page's frames go on after this call, which never returns: the game
+    // lives as long as the page.
+    services.release();
+#endif
     game.presentation->RunUntilQuit();
     game::Settings().Flush();
     WriteRecordedInput(game, options);
@@ -193,30 +204,17 @@ int RunWindowed(const SeamroadOptions& options) {
 
 // [headless]
 
-nlohmann::json RunHeadless(const SeamroadOptions& options) {
-    // Headless means no sound card either, unless the caller chose a driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::Application::ClearQuitRequest();
-    GameServices game(options, true);
-    platform::Engine& engine = game.engine;
-
-    const auto step = static_cast<float>(options.frame_step);
-    const auto frames =
-        static_cast<std::uint64_t>(std::llround(options.seconds / options.frame_step));
-    const std::uint64_t spawned_before = game::RealTimeTrack::GetStatistics().pieces_spawned;
-    const std::uint64_t ghost_frames_before = game::GhostCar::FramesShown();
-    // The report shows how long the spawns of this run took, so this run keeps them.
-    game::RealTimeTrack::Statistics& spawns = game::RealTimeTrack::GetStatistics();
-    const std::size_t spawn_samples_before = spawns.spawn_ms.size();
-    struct KeepSpawnTimes {
-        game::RealTimeTrack::Statistics& statistics;
-        bool was = statistics.record_spawn_times;
-        ~KeepSpawnTimes() { statistics.record_spawn_times = was; }
-    } keep_spawn_times{spawns};
-    spawns.record_spawn_times = true;
-
+/// Everything one headless run keeps from frame to frame.
+struct HeadlessRun::State {
+    const SeamroadOptions options;
+    GameServices game;
+    float step;
+    std::uint64_t frames;
+    std::uint64_t spawned_before;
+    std::uint64_t ghost_frames_before;
+    std::size_t spawn_samples_before;
+    bool keep_spawn_times;
     std::vector<double> frame_ms;
-    frame_ms.reserve(static_cast<std::size_t>(frames));
     std::optional<double> menu_since;
     bool play_pressed = false;
     bool crashed = false;
@@ -227,95 +225,143 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
     std::size_t max_live_pieces = 0;
     std::size_t live_pieces = 0;
     std::uint64_t frames_run = 0;
-
     // Headless has no sound card: the frame loop mixes what a frame step would play.
     std::optional<platform::gfx::AudioRecorder> recorder;
-    if (!options.audio_out.empty())
-        recorder.emplace(platform::gfx::AudioMixer::Shared());
+    std::chrono::steady_clock::time_point paced_from;
+    std::optional<std::chrono::steady_clock::time_point> play_pressed_at;
+    std::optional<double> play_to_driving;
 
-    const auto paced_from = std::chrono::steady_clock::now();
-    for (std::uint64_t frame = 0; frame < frames && !platform::Application::IsQuitRequested();
-         ++frame) {
-        if (options.frame_rate > 0.0)
-            std::this_thread::sleep_until(
-                paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(static_cast<double>(frame) /
-                                                               options.frame_rate)));
-        if (game.presentation && !options.screenshot.empty() && frame + 1 == frames)
-            game.presentation->RequestScreenshot(options.screenshot);
-        const double started = ThreadCpuMilliseconds();
-        engine.RunFrame(step);
-        frame_ms.push_back(ThreadCpuMilliseconds() - started);
-        if (recorder)
-            recorder->Advance(options.frame_step);
-        // Offscreen, the buffer swap never waits for the software rasteriser, which
-        // then queues frame after frame (about 250 KB each); finishing every frame
-        // keeps its memory bounded.
-        if (game.presentation)
-            glFinish();
-        ++frames_run;
+    State(const SeamroadOptions& run_options, bool headless)
+        : options(run_options),
+          game(run_options, headless),
+          step(static_cast<float>(run_options.frame_step)),
+          frames(static_cast<std::uint64_t>(
+              std::llround(run_options.seconds / run_options.frame_step))),
+          spawned_before(game::RealTimeTrack::GetStatistics().pieces_spawned),
+          ghost_frames_before(game::GhostCar::FramesShown()),
+          // The report shows how long the spawns of this run took, so this run keeps them.
+          spawn_samples_before(game::RealTimeTrack::GetStatistics().spawn_ms.size()),
+          keep_spawn_times(game::RealTimeTrack::GetStatistics().record_spawn_times) {
+        game::RealTimeTrack::GetStatistics().record_spawn_times = true;
+        frame_ms.reserve(static_cast<std::size_t>(frames));
+        if (!options.audio_out.empty())
+            recorder.emplace(platform::gfx::AudioMixer::Shared());
+        paced_from = std::chrono::steady_clock::now();
+    }
+    ~State() { game::RealTimeTrack::GetStatistics().record_spawn_times = keep_spawn_times; }
+};
 
-        if (InScene(engine, game::MENU_SCENE)) {
-            if (!menu_since)
-                menu_since = engine.GetTime().GetUnscaledTime();
-            for (const auto& menu : engine.FindComponents<game::menuscript>()) {
-                if (!menu->highscore.IsLive())
-                    continue;
-                try {
-                    menu_best_score = std::stoi(menu->highscore->GetText());
-                } catch (const std::exception&) {
-                }
+HeadlessRun::HeadlessRun(const SeamroadOptions& options, bool in_window) {
+    // Headless means no sound card either, unless the caller chose a driver.
+    if (!in_window)
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::Application::ClearQuitRequest();
+    state_ = std::make_unique<State>(options, !in_window);
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+bool HeadlessRun::Step() {
+    State& s = *state_;
+    const SeamroadOptions& options = s.options;
+    GameServices& game = s.game;
+    platform::Engine& engine = game.engine;
+    const std::uint64_t frame = s.frames_run;
+    if (frame >= s.frames || platform::Application::IsQuitRequested())
+        return false;
+    if (options.frame_rate > 0.0)
+        std::this_thread::sleep_until(
+            s.paced_from +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(frame) / options.frame_rate)));
+    if (game.presentation && !options.screenshot.empty() && frame + 1 == s.frames)
+        game.presentation->RequestScreenshot(options.screenshot);
+    const double started = ThreadCpuMilliseconds();
+    engine.RunFrame(s.step);
+    s.frame_ms.push_back(ThreadCpuMilliseconds() - started);
+    if (s.recorder)
+        s.recorder->Advance(options.frame_step);
+#if !defined(__EMSCRIPTEN__)
+    // Offscreen, the buffer swap never waits for the software rasteriser, which
+    // then queues frame after frame (about 250 KB each); finishing every frame
+    // keeps its memory bounded. (A page's frames are paced by the browser.)
+    if (game.presentation)
+        glFinish();
+#endif
+    ++s.frames_run;
+
+    if (InScene(engine, game::MENU_SCENE)) {
+        if (!s.menu_since)
+            s.menu_since = engine.GetTime().GetUnscaledTime();
+        for (const auto& menu : engine.FindComponents<game::menuscript>()) {
+            if (!menu->highscore.IsLive())
+                continue;
+            try {
+                s.menu_best_score = std::stoi(menu->highscore->GetText());
+            } catch (const std::exception&) {
             }
-            // Half a second after the menu appeared, the Play button is pressed.
-            if (!options.stay_in_menu && !play_pressed &&
-                engine.GetTime().GetUnscaledTime() >= *menu_since + 0.5 - 1e-6) {
-                for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
-                    if (button->label == "Play" && button->on_click) {
-                        button->on_click();
-                        play_pressed = true;
-                        break;
-                    }
-                }
-            }
-        } else if (InScene(engine, game::GAME_SCENE)) {
-            crashed = crashed || game::IMADumbCar::IsCrashed();
-            const std::int32_t shown_before = score;
-            for (const auto& keeper : engine.FindComponents<game::highscresteer>())
-                score = keeper->GetScore();
-            if (options.print_score && score != shown_before)
-                std::cout << "score " << score << std::endl;
-            if (!game::IMADumbCar::IsCrashed() && engine.GetTime().GetTimeScale() > 0.0f) {
-                for (const auto& spawner : engine.FindComponents<game::RealTimeTrack>()) {
-                    if (const std::optional<float> ahead = spawner->GetRoadAhead())
-                        min_road_ahead = std::min(min_road_ahead.value_or(*ahead), *ahead);
+        }
+        // Half a second after the menu appeared, the Play button is pressed.
+        if (!options.stay_in_menu && !s.play_pressed &&
+            engine.GetTime().GetUnscaledTime() >= *s.menu_since + 0.5 - 1e-6) {
+            for (const auto& button : engine.FindComponents<platform::gfx::UiButton>()) {
+                if (button->label == "Play" && button->on_click) {
+                    s.play_pressed_at = std::chrono::steady_clock::now();
+                    button->on_click();
+                    s.play_pressed = true;
+                    break;
                 }
             }
         }
-        live_pieces = engine.FindComponents<Pavix::ArtifactDataAccess>().size();
-        max_live_pieces = std::max(max_live_pieces, live_pieces);
+    } else if (InScene(engine, game::GAME_SCENE)) {
+        if (s.play_pressed_at && !s.play_to_driving)
+            s.play_to_driving =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - *s.play_pressed_at)
+                    .count();
+        s.crashed = s.crashed || game::IMADumbCar::IsCrashed();
+        const std::int32_t shown_before = s.score;
+        for (const auto& keeper : engine.FindComponents<game::highscresteer>())
+            s.score = keeper->GetScore();
+        if (options.print_score && s.score != shown_before)
+            std::cout << "score " << s.score << std::endl;
+        if (!game::IMADumbCar::IsCrashed() && engine.GetTime().GetTimeScale() > 0.0f) {
+            for (const auto& spawner : engine.FindComponents<game::RealTimeTrack>()) {
+                if (const std::optional<float> ahead = spawner->GetRoadAhead())
+                    s.min_road_ahead = std::min(s.min_road_ahead.value_or(*ahead), *ahead);
+            }
+        }
     }
+    s.live_pieces = engine.FindComponents<Pavix::ArtifactDataAccess>().size();
+    s.max_live_pieces = std::max(s.max_live_pieces, s.live_pieces);
+    return s.frames_run < s.frames && !platform::Application::IsQuitRequested();
+}
 
+nlohmann::json HeadlessRun::Finish() {
+    State& s = *state_;
+    const SeamroadOptions& options = s.options;
+    GameServices& game = s.game;
+    platform::Engine& engine = game.engine;
     const game::RealTimeTrack::Statistics& statistics = game::RealTimeTrack::GetStatistics();
     const std::vector<double> spawn_ms(
-        statistics.spawn_ms.begin() + static_cast<std::ptrdiff_t>(spawn_samples_before),
+        statistics.spawn_ms.begin() + static_cast<std::ptrdiff_t>(s.spawn_samples_before),
         statistics.spawn_ms.end());
     nlohmann::json report = {
-        {"frames", frames_run},
+        {"frames", s.frames_run},
         {"seed", game::ChosenRoad().seed},
         {"seed_code", game::ChosenRoad().Code()},
-        {"ghost_frames_shown", game::GhostCar::FramesShown() - ghost_frames_before},
+        {"ghost_frames_shown", game::GhostCar::FramesShown() - s.ghost_frames_before},
         {"scene", std::string(engine.GetSceneManager().GetActiveScene().GetName())},
         {"panels", ShownPanels(engine)},
         {"game_seconds", engine.GetTime().GetTime()},
-        {"pieces_spawned", statistics.pieces_spawned - spawned_before},
-        {"max_live_pieces", max_live_pieces},
-        {"live_pieces_end", live_pieces},
-        {"crashed", crashed},
-        {"score", score},
+        {"pieces_spawned", statistics.pieces_spawned - s.spawned_before},
+        {"max_live_pieces", s.max_live_pieces},
+        {"live_pieces_end", s.live_pieces},
+        {"crashed", s.crashed},
+        {"score", s.score},
         {"best_score", game::Settings().GetInt(game::HIGHSCORE_KEY, 0)},
-        {"menu_best_score", menu_best_score ? nlohmann::json(*menu_best_score) : nullptr},
-        {"min_road_ahead", min_road_ahead ? nlohmann::json(*min_road_ahead) : nullptr},
-        {"frame_ms", Summary(frame_ms)},
+        {"menu_best_score", s.menu_best_score ? nlohmann::json(*s.menu_best_score) : nullptr},
+        {"min_road_ahead", s.min_road_ahead ? nlohmann::json(*s.min_road_ahead) : nullptr},
+        {"frame_ms", Summary(s.frame_ms)},
         {"spawn_ms", Summary(spawn_ms)},
         {"rss_mb", ResidentMegabytes()},
         {"live_engine_meshes", platform::Mesh::LiveCount()},
@@ -327,11 +373,22 @@ nlohmann::json RunHeadless(const SeamroadOptions& options) {
         report["screenshot"] = game.presentation->LastScreenshot().empty()
                                    ? nlohmann::json()
                                    : nlohmann::json(game.presentation->LastScreenshot().string());
-    if (recorder)
-        recorder->Write(options.audio_out);
+    if (s.recorder)
+        s.recorder->Write(options.audio_out);
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return report;
+}
+
+std::optional<double> HeadlessRun::PlayToDrivingSeconds() const {
+    return state_->play_to_driving;
+}
+
+nlohmann::json RunHeadless(const SeamroadOptions& options) {
+    HeadlessRun run(options);
+    while (run.Step()) {
+    }
+    return run.Finish();
 }
 
 }  // namespace seamroad_app

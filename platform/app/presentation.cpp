@@ -1,6 +1,9 @@
 #include "platform/app/presentation.h"
 
 #include <imgui.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +72,35 @@ Presentation::~Presentation() {
     window_.reset();
 }
 
+#if defined(__EMSCRIPTEN__)
+void Presentation::RunUntilQuit() {
+    // The browser owns the frame loop: one frame per animation frame (it paces
+    // them to the display), and this call never returns; the page keeps the
+    // game alive. A failure ends the loop with its message on standard error,
+    // which the page shows.
+    struct Loop {
+        Presentation* presentation;
+        Uint64 previous;
+    };
+    static Loop loop{this, SDL_GetPerformanceCounter()};
+    emscripten_set_main_loop_arg(
+        [](void* data) {
+            auto& state = *static_cast<Loop*>(data);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const auto seconds =
+                static_cast<float>(static_cast<double>(now - state.previous) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+            state.previous = now;
+            try {
+                state.presentation->engine_.RunFrame(seconds);
+            } catch (const std::exception& error) {
+                emscripten_cancel_main_loop();
+                LogError(std::string("seamroad: ") + error.what());
+            }
+        },
+        &loop, 0, true);
+}
+#else
 void Presentation::RunUntilQuit() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -81,6 +113,7 @@ void Presentation::RunUntilQuit() {
         pacer.WaitForNextFrame(FrameRate(engine_));
     }
 }
+#endif
 
 double Presentation::FrameRate(Engine& engine) const {
     double scene_cap = 0.0;

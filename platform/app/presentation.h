@@ -62,7 +62,9 @@ public:
     std::function<void()> on_focus_gained;
 
     /// Runs frames with the measured real time step until the window is closed
-    /// or Application::Quit is asked, each paced to FrameRate().
+    /// or Application::Quit is asked, each paced to FrameRate(). In a browser the
+    /// page's animation frames drive them and the call never returns: the
+    /// presentation, its engine and whatever the frames use must live on.
     void RunUntilQuit();
     /// The frames a second RunUntilQuit waits for after this frame (0: none, the
     /// swap waits): see PacedFrameRate, with the lowest active FrameRateCap.

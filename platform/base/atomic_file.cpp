@@ -1,5 +1,8 @@
 #include "platform/base/atomic_file.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -90,6 +93,15 @@ AtomicWriteResult TryWriteFileAtomically(const std::filesystem::path& path,
         fsync(folder_fd);
         close(folder_fd);
     }
+#if defined(__EMSCRIPTEN__)
+    // In a page the data folder lives in memory until the page copies it into
+    // IndexedDB; a failure there is the page's to show (storage full or
+    // denied), the game goes on from memory.
+    EM_ASM({
+        if (globalThis.SeamroadStorage)
+            SeamroadStorage.persist();
+    });
+#endif
     return {};
 }
 

@@ -33,7 +33,8 @@ struct AtomicWriteResult {
 /// umask), flushes it to the disk, renames it over `path` and flushes the folder.
 /// Until the rename, `path` keeps what it held before (or stays absent); after a
 /// failure the temporary file is removed. A folder that cannot be flushed does
-/// not fail the write: the file is complete and in place either way.
+/// not fail the write: the file is complete and in place either way. In a
+/// browser page it then asks the page to copy its data folder into IndexedDB.
 AtomicWriteResult TryWriteFileAtomically(const std::filesystem::path& path,
                                          std::string_view contents, mode_t mode = 0666);
 

@@ -43,30 +43,38 @@ void BackgroundThread::Start() {
         throw std::logic_error(shared_->name + ": cannot start a thread that is " +
                                (expected == State::ABORTED ? "aborted" : "already started"));
     }
-    try {
-        thread_ = std::thread([shared = shared_] {
-            current_stop_flag = &shared->stop_requested;
-            {
-                // The body and what it captured are released here, on this thread,
-                // before the thread reports that it has ended.
-                auto body = std::move(shared->body);
-                try {
-                    if (body) {
-                        body();
-                    }
-                } catch (const std::exception& failure) {
-                    LogError(shared->name + " failed: " + failure.what());
-                } catch (...) {
-                    LogError(shared->name + " failed with an unknown error");
+    auto run = [shared = shared_] {
+        // Kept for a body run inside another's (in a page, on the one thread).
+        const std::atomic<bool>* const outer_stop_flag = current_stop_flag;
+        current_stop_flag = &shared->stop_requested;
+        {
+            // The body and what it captured are released here, on this thread,
+            // before the thread reports that it has ended.
+            auto body = std::move(shared->body);
+            try {
+                if (body) {
+                    body();
                 }
+            } catch (const std::exception& failure) {
+                LogError(shared->name + " failed: " + failure.what());
+            } catch (...) {
+                LogError(shared->name + " failed with an unknown error");
             }
-            current_stop_flag = nullptr;
-            shared->state.store(shared->stop_requested.load() ? State::ABORTED : State::STOPPED);
-        });
+        }
+        current_stop_flag = outer_stop_flag;
+        shared->state.store(shared->stop_requested.load() ? State::ABORTED : State::STOPPED);
+    };
+#if defined(__EMSCRIPTEN__)
+    // A page has one thread: the body runs to its end here.
+    run();
+#else
+    try {
+        thread_ = std::thread(std::move(run));
     } catch (...) {
         shared_->state.store(State::UNSTARTED);
         throw;
     }
+#endif
 }
 
 bool BackgroundThread::IsAlive() const {

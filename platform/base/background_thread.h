@@ -28,7 +28,8 @@ public:
 
     /// Starts the body on a new thread. Fails with std::logic_error when the thread
     /// was already started or aborted, and with std::system_error when the system
-    /// refuses a new thread (the thread then stays unstarted).
+    /// refuses a new thread (the thread then stays unstarted). In a browser page,
+    /// which has one thread, the body runs to its end inside Start.
     void Start();
 
     /// True from Start until the body has returned.

@@ -2,6 +2,10 @@
 // can be mapped; [library] opening and lookup.
 #include "platform/base/dynamic_library.h"
 
+// The browser has no loader of files: its plug-ins are linked in
+// (dynamic_library_linked.cpp).
+#if !defined(__EMSCRIPTEN__)
+
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -323,3 +327,5 @@ void* DynamicLibrary::FindEntry(std::string_view entry) {
 }
 
 }  // namespace platform
+
+#endif  // !defined(__EMSCRIPTEN__)

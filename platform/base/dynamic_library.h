@@ -82,6 +82,25 @@ private:
     std::atomic<void*> handle_{nullptr};
 };
 
+#if defined(__EMSCRIPTEN__)
+/// In the browser the plug-ins are linked into the page's module, each with a
+/// table of its entries (ended by a null name); Open finds a library by name
+/// among the registered tables and FindEntry an entry by exact name in its
+/// table, with the same errors as on the desktop.
+struct LinkedEntry {
+    const char* name;
+    void* address;
+};
+
+/// Makes `entries` (static, ended by a null name) the library `name`.
+/// Registering the same name again replaces its table.
+void RegisterLinkedLibrary(std::string name, const LinkedEntry* entries);
+
+/// Removes the library `name` from the registered ones, so that it is missing
+/// from then on (the page's way to show a missing plug-in).
+void UnregisterLinkedLibrary(const std::string& name);
+#endif
+
 template <typename Signature>
 class LazyEntry;
 

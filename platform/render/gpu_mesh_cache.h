@@ -3,14 +3,13 @@
 // mesh's version changed. Copies of destroyed meshes are freed by Collect.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/handle.h"
+#include "platform/render/gl.h"
 #include "platform/scene/mesh.h"
 
 namespace platform::gfx {

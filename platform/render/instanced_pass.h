@@ -7,8 +7,6 @@
 // "Standard" and "Unlit/Color" do, with the copy's tint on the material colour.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/vector3.h"
+#include "platform/render/gl.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/window.h"

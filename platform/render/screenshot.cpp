@@ -1,6 +1,5 @@
 #include "platform/render/screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "platform/base/assert.h"
 #include "platform/base/errors.h"
+#include "platform/render/gl.h"
 
 namespace platform::gfx {
 

@@ -7,11 +7,10 @@
 // where the language has it, nothing in GLSL ES 3.00).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 
+#include "platform/render/gl.h"
 #include "platform/render/window.h"
 
 namespace platform::gfx {

@@ -1,11 +1,10 @@
 #include "platform/render/window.h"
 
-#include <epoxy/gl.h>
-
 #include <utility>
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/render/gl.h"
 
 namespace platform::gfx {
 namespace {
@@ -17,9 +16,9 @@ struct ContextRequest {
     int minor;
 };
 
-// Phones speak GLES only; desktops get a core context and keep GLES as the
+// Phones and browsers speak GLES only; desktops get a core context and keep GLES as the
 // last resort, since the shaders are written for both.
-#if defined(__ANDROID__) || defined(SEAMROAD_GLES)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(SEAMROAD_GLES)
 constexpr ContextRequest kContextRequests[] = {{GlFlavour::ES_30, SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
 #else
 constexpr ContextRequest kContextRequests[] = {

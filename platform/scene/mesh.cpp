@@ -370,7 +370,8 @@ class Scratch {
 public:
     explicit Scratch(std::size_t count) {
         if (count > kInline)
-            heap_ = std::make_unique_for_overwrite<T[]>(count);
+            heap_.reset(
+                new T[count]);  // uninitialised, as make_unique_for_overwrite (not in every libc++)
     }
     T* Data() { return heap_ ? heap_.get() : inline_; }
 

@@ -23,7 +23,19 @@
 // not capture (their captures die with the lambda object).
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// emscripten 3.1's libc++ (LLVM 14) keeps the coroutine library in
+// std::experimental; clang finds the traits and handle wherever std names them.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <utility>

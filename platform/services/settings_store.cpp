@@ -84,7 +84,9 @@ StepResult CreateFolders(const fs::path& folder) {
         }
         const int error = errno;
         struct stat info {};
-        if (error == EEXIST && stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        // A folder that is there will do, whatever mkdir said: the browser's file
+        // system answers EINVAL rather than EEXIST for "/".
+        if (stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             continue;
         }
         const std::string text = error == EEXIST ? "cannot create the folder " + partial.string() +
@@ -320,12 +322,25 @@ std::string UtcStamp() {
     return text;
 }
 
+// rename(2) that fails with EEXIST rather than replace `to`; ENOSYS where the
+// system cannot (the browser's file system has no renameat2).
+int RenameNoReplace(const char* from, const char* to) {
+#if defined(__EMSCRIPTEN__)
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
 // Renames `path` to "<path>.damaged-<stamp>[-n]" without replacing any file.
 std::optional<fs::path> MoveAside(const fs::path& path, std::string& problem) {
     const std::string base = path.string() + ".damaged-" + UtcStamp();
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(path.c_str(), target.c_str()) == 0) {
             return fs::path(target);
         }
         if (errno == EEXIST) {
@@ -504,7 +519,9 @@ SettingsStore::SettingsStore(fs::path folder, Options options)
         backup_ = folder_ / (options_.file_name + ".bak");
         lock_file_ = folder_ / (options_.file_name + ".lock");
         Load();
+#if !defined(__EMSCRIPTEN__)
         writer_ = std::thread([this] { RunWriter(); });
+#endif
     }
 }
 
@@ -664,7 +681,7 @@ void SettingsStore::MarkChanged() {
 }
 
 void SettingsStore::Tick() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (folder_.empty() || generation_ == saved_generation_) {
         return;
     }
@@ -675,7 +692,7 @@ void SettingsStore::Tick() {
     // Also the time of the retry, should this write fail.
     next_write_due_ = now + options_.write_interval;
     write_requested_ = true;
-    wake_writer_.notify_one();
+    WakeWriter(lock);
 }
 
 bool SettingsStore::Flush() {
@@ -690,7 +707,7 @@ bool SettingsStore::Flush() {
     // The next attempt to begin takes its values after this point.
     const std::uint64_t attempt = attempts_begun_ + 1;
     write_requested_ = true;
-    wake_writer_.notify_one();
+    WakeWriter(lock);
     write_tried_.wait(lock,
                       [&] { return saved_generation_ >= wanted || attempts_finished_ >= attempt; });
     if (saved_generation_ >= wanted) {
@@ -723,46 +740,59 @@ void SettingsStore::RunWriter() {
         if (!write_requested_) {
             return;
         }
-        write_requested_ = false;
-        ++attempts_begun_;
-        if (generation_ != saved_generation_) {
-            const Values mine = values_;
-            const std::uint64_t generation = generation_;
-            lock.unlock();
-            const std::optional<Values> written = WriteToDisk(mine);
-            lock.lock();
-            if (written) {
-                saved_generation_ = generation;
-                ++completed_writes_;
-                // Take in what other games wrote, for every key not changed here
-                // since the values were taken.
-                std::set<std::string> keys;
-                for (const Values* values : {&mine, &*written}) {
-                    for (const auto& entry : *values) {
-                        keys.insert(entry.first);
-                    }
+        PerformRequestedWrite(lock);
+    }
+}
+
+void SettingsStore::WakeWriter(std::unique_lock<std::mutex>& lock) {
+#if defined(__EMSCRIPTEN__)
+    PerformRequestedWrite(lock);
+#else
+    (void)lock;
+    wake_writer_.notify_one();
+#endif
+}
+
+void SettingsStore::PerformRequestedWrite(std::unique_lock<std::mutex>& lock) {
+    write_requested_ = false;
+    ++attempts_begun_;
+    if (generation_ != saved_generation_) {
+        const Values mine = values_;
+        const std::uint64_t generation = generation_;
+        lock.unlock();
+        const std::optional<Values> written = WriteToDisk(mine);
+        lock.lock();
+        if (written) {
+            saved_generation_ = generation;
+            ++completed_writes_;
+            // Take in what other games wrote, for every key not changed here
+            // since the values were taken.
+            std::set<std::string> keys;
+            for (const Values* values : {&mine, &*written}) {
+                for (const auto& entry : *values) {
+                    keys.insert(entry.first);
                 }
-                for (const std::string& key : keys) {
-                    const auto now = values_.find(key);
-                    const auto taken = mine.find(key);
-                    const bool unchanged =
-                        now == values_.end() ? taken == mine.end()
-                                             : taken != mine.end() && taken->second == now->second;
-                    if (!unchanged) {
-                        continue;
-                    }
-                    const auto merged = written->find(key);
-                    if (merged == written->end()) {
-                        values_.erase(key);
-                    } else {
-                        values_[key] = merged->second;
-                    }
+            }
+            for (const std::string& key : keys) {
+                const auto now = values_.find(key);
+                const auto taken = mine.find(key);
+                const bool unchanged = now == values_.end()
+                                           ? taken == mine.end()
+                                           : taken != mine.end() && taken->second == now->second;
+                if (!unchanged) {
+                    continue;
+                }
+                const auto merged = written->find(key);
+                if (merged == written->end()) {
+                    values_.erase(key);
+                } else {
+                    values_[key] = merged->second;
                 }
             }
         }
-        ++attempts_finished_;
-        write_tried_.notify_all();
     }
+    ++attempts_finished_;
+    write_tried_.notify_all();
 }
 
 std::optional<SettingsStore::Values> SettingsStore::WriteToDisk(const Values& mine) {

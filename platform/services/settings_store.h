@@ -41,6 +41,9 @@
 //     failure until a write succeeds; the values stay in memory and the write is
 //     tried again one interval later.
 //   - Folders that do not exist yet are created with mode 0700 on the first write.
+//   - The browser build has no threads: a write runs on the thread that asks for
+//     it (Tick, Flush); the atomic writer has the page copy the data folder into
+//     its persistent storage (IndexedDB) after each write.
 //
 // Thread-safe: every operation may be called from any thread.
 #pragma once
@@ -136,6 +139,11 @@ private:
     void Load();
     void MarkChanged();
     void RunWriter();
+    // One requested write, with `lock` (on mutex_) held on entry and exit.
+    void PerformRequestedWrite(std::unique_lock<std::mutex>& lock);
+    // Hands a requested write to the writer thread; where there are no threads
+    // (the browser build) performs it at once, on the caller's thread.
+    void WakeWriter(std::unique_lock<std::mutex>& lock);
     // Merges `mine` with the file and writes the result; answers it, or nullopt
     // after a failure. Runs on the writer thread without the lock.
     std::optional<Values> WriteToDisk(const Values& mine);

@@ -5,7 +5,8 @@
 
 namespace mersenne_twister {
 
-static_assert(sizeof(std::size_t) == 8, "the shard index takes the top bits of a 64-bit hash");
+static_assert(sizeof(HashAlias(std::string_view())) == 8,
+              "the shard index takes the top bits of a 64-bit hash");
 
 namespace {
 
@@ -130,7 +131,8 @@ bool GeneratorTable::Add(std::string_view alias) {
         // Made under the lock, but only while the shard has no spare generator.
         // Default-initialised: the stream's engine words are written when it is
         // first seeded, so the 2.5 KB are not cleared here.
-        auto made = std::make_unique_for_overwrite<Generator>();
+        // (new T, not make_unique_for_overwrite, which emscripten's libc++ lacks.)
+        std::unique_ptr<Generator> made(new Generator);
         made->alias.Assign(alias);
         generator = made.release();
     } else {
