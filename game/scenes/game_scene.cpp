@@ -351,7 +351,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     AddButton(
         pause_menu, "MenuButton", "Menu",
         {UiRect::Centered(0.5f, 0.6f, 240, 50), PortraitRow(680, TOUCH_ROW, 72)},
-        [pause] { pause->LoadMenu(); }, 11);
+        [pause, archive] {
+            // A run left for the menu is a run driven: it counts in the records.
+            archive->RecordLeftRun();
+            pause->LoadMenu();
+        },
+        11);
     pause_menu->SetActive(false);
     pause->PauseMenuUI = pause_menu;
 
