@@ -18,6 +18,9 @@ float SpeedForBallHeight(float height) {
 void IMADumbCar::Start() {
     Car = Car->GetGameObject().GetComponent<platform::Rigidbody>();
     CrashScreen->SetActive(false);
+    // The flag is class-wide: until this car's first step it would still tell of
+    // the last run's crash to everything that asks in the first frame.
+    canJump = true;
     RunOdometer::Reset();
     platform::LogInfo("VOIDSTART");
 }

@@ -30,8 +30,8 @@ public:
     /// The music, stopped on a crash.
     platform::Handle<platform::gfx::AudioSource> TheSong;
 
-    /// Takes the rigid body of Car's own object, hides the crash screen, logs
-    /// "VOIDSTART".
+    /// Takes the rigid body of Car's own object, hides the crash screen, sets the
+    /// crash flag back for the new run, logs "VOIDSTART".
     void Start() override;
     void Update() override;
     void RemapReferences(const platform::CloneMap& map) override;

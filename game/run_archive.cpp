@@ -7,7 +7,16 @@
 namespace game {
 
 void RunArchive::LateUpdate() {
-    if (recorded_ || !IMADumbCar::IsCrashed() || !score.IsLive() || !record.IsLive())
+    if (IMADumbCar::IsCrashed())
+        Record();
+}
+
+void RunArchive::RecordLeftRun() {
+    Record();
+}
+
+void RunArchive::Record() {
+    if (recorded_ || !score.IsLive() || !record.IsLive())
         return;
     RunResult run;
     run.score = score->GetScore();

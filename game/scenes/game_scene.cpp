@@ -351,7 +351,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     AddButton(
         pause_menu, "MenuButton", "Menu",
         {UiRect::Centered(0.5f, 0.6f, 240, 50), PortraitRow(680, TOUCH_ROW, 72)},
-        [pause] { pause->LoadMenu(); }, 11);
+        [pause, archive] {
+            // A run left for the menu is a run driven: it counts in the records.
+            archive->RecordLeftRun();
+            pause->LoadMenu();
+        },
+        11);
     pause_menu->SetActive(false);
     pause->PauseMenuUI = pause_menu;
 
@@ -363,7 +368,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     Handle<CrashEffect> effect = crash_screen->AddComponent<CrashEffect>();
     effect->sort_order = 11;
     Handle<GameObject> details = MakeUiObject("CrashDetails", crash_screen);
-    AddPanel(details, "CrashPanel", {FromCentre(-5, 520, 450), PortraitRow(240, 820, 16)}, 12)
+    AddPanel(details, "CrashPanel", {FromCentre(0, 520, 460), PortraitRow(240, 820, 16)}, 12)
         ->color = {0.25f, 0.05f, 0.05f, 0.88f};
     AddText(details, "CrashTitle", "Off the road!",
             {FromCentre(-190, 460, 50), PortraitRow(270, 70, 40)}, 2.0f, 13);
@@ -371,14 +376,15 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         AddText(details, "NewBest", "New best!",
                 {FromCentre(-143, 300, 40), PortraitRow(345, 50, 40)}, 1.5f, 13);
     banner->color = {1.0f, 0.84f, 0.3f, 1.0f};
-    // The figures, two by two: a small label over each value.
+    // The figures, two by two: a small label over each value, with air between
+    // them and the road's code below.
     const char* const kFigures[] = {"SCORE", "DISTANCE", "TIME", "TOP SPEED"};
     Handle<platform::gfx::UiText> values[4];
     for (int i = 0; i < 4; ++i) {
         const float column = static_cast<float>(i % 2);
         const float line = static_cast<float>(i / 2);
         const float dx = (column - 0.5f) * 230.0f;
-        const float dy = -95.0f + line * 68.0f;
+        const float dy = -103.0f + line * 66.0f;
         const float top = 420.0f + line * 110.0f;
         const platform::gfx::UiRect wide_label{0.5f,     0.5f,    0.5f,     0.5f,
                                                dx - 105, dy - 12, dx + 105, dy + 10};
@@ -393,28 +399,28 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     }
     // The road's code, to share or to drive again from the menu.
     AddText(details, "RoadCode", "ROAD " + ChosenRoad().Code(),
-            {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -240, 22, 70, 54},
+            {UiRect{0.5f, 0.5f, 0.5f, 0.5f, -240, 24, 70, 56},
              PortraitCell(640, TOUCH_ROW, 0, 2, 48, 24)},
             1.1f, 13);
     crash->copy_button = AddButton(
         details, "CopyCodeButton", "Copy",
-        {UiRect{0.5f, 0.5f, 0.5f, 0.5f, 80, 18, 230, 58},
+        {UiRect{0.5f, 0.5f, 0.5f, 0.5f, 80, 20, 230, 60},
          PortraitCell(640, TOUCH_ROW, 1, 2, 48, 24)},
         [crash] { crash->CopyCode(); }, 13);
     crash->copy_button->font_size = 1.0f;
     crash->copy_button->color = {0.30f, 0.32f, 0.40f, 0.95f};
     AddButton(
-        details, "RetryButton", "Retry", {FromCentre(92, 300, 64), PortraitRow(760, 120, 64)},
+        details, "RetryButton", "Retry", {FromCentre(102, 300, 64), PortraitRow(760, 120, 64)},
         [crash] { crash->Retry(); }, 13);
     AddButton(
         details, "CrashMenuButton", "Menu",
-        {FromCentre(165, 240, 50), PortraitRow(900, TOUCH_ROW, 96)},
+        {FromCentre(175, 240, 50), PortraitRow(900, TOUCH_ROW, 96)},
         [crash] { crash->BackToMenu(); }, 13)
         ->color = {0.30f, 0.32f, 0.40f, 0.95f};
     // The retry key is the player's (Space unless rebound); Return always retries.
     const std::string retry_key(platform::KeyName(CurrentPlayerSettings().KeyFor(Action::RETRY)));
     AddText(details, "RetryKeyHint", retry_key + " or Return to retry",
-            {FromCentre(204, 300, 24), PortraitRow(1010, 30, 40)}, 0.75f, 13)
+            {FromCentre(214, 300, 24), PortraitRow(1010, 30, 40)}, 0.75f, 13)
         ->color = {1.0f, 0.8f, 0.75f, 0.9f};
     details->SetActive(false);
     effect->details = details;

@@ -155,6 +155,12 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     };
     BuildRoadPanel(canvas, menu, side(0, row(3)));
     BuildRecordsPanel(canvas, menu, side(1, half(1, 1)));
+    // While a panel is open, the menu's buttons beside it take no click: beneath
+    // each panel, above the menu, a clear catcher covers the whole screen. Close
+    // and Escape still close the panel.
+    for (const Handle<GameObject>& panel : menu->panels)
+        AddPanel(panel, panel->GetName() + "ClickCatcher", UiRect::FullScreen(), 9)->color =
+            platform::Color{0.0f, 0.0f, 0.0f, 0.0f};
     AddSceneSound(MenuMusic());
 
     Handle<GameObject> loading = MakeUiObject("LoadingScreen", {});

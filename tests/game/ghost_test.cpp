@@ -14,17 +14,21 @@
 #include <string>
 
 #include "game/crash_menu.h"
+#include "game/game_settings.h"
 #include "game/ghost_car.h"
 #include "game/ima_dumb_car.h"
+#include "game/pausee.h"
 #include "game/records.h"
 #include "game/road_choice.h"
 #include "game/run_archive.h"
+#include "game/run_record.h"
 #include "game/scenes/game_scenes.h"
 #include "game/trigger_driver.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "platform/services/ad_service.h"
+#include "platform/ui/ui_button.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -143,7 +147,10 @@ protected:
         options.steer_off_after = 4.0f;
         game::scenes::RegisterGameScenes(world_.engine.GetSceneManager(), options);
     }
-    ~GhostInTheGame() override { game::triggerDriver::canJump = true; }
+    ~GhostInTheGame() override {
+        game::triggerDriver::canJump = true;
+        game::pausee::GameIsPaused = false;
+    }
 
     /// A new run whose first frame lasts `first_step` (a slow load makes it long).
     void StartRun(float first_step = kStep) {
@@ -239,6 +246,63 @@ TEST_F(GhostInTheGame, TheBestRunIsReplayedWhereItWasRecorded) {
                                (second.score == kept->score && second.seconds > kept->seconds);
     EXPECT_EQ(Find<game::RunArchive>()->KeptAsGhost(), second_better);
     EXPECT_EQ(game::LoadGhost(game::CLASSIC_SEED)->score, std::max(second.score, kept->score));
+}
+
+// The crash flag of the last run is not this run's: a Retry's first frame counts
+// in the run's time.
+TEST_F(GhostInTheGame, ARetriedRunCountsItsFirstFrame) {
+    StartRun();
+    DriveToTheCrash([] {});
+    StartRun(0.3f);
+    EXPECT_NEAR(Find<game::RunRecord>()->Seconds(), 0.3, 1e-6);
+}
+
+// Leaving a run through pause and Menu counts it in the totals and the lists like
+// a crash; it becomes the road's ghost only when it beats the one kept.
+TEST_F(GhostInTheGame, ARunLeftFromThePauseMenuIsRecorded) {
+    const struct {
+        const char* what;
+        std::int32_t kept_score;  // of the ghost kept before; 0: none
+        bool becomes_ghost;
+    } kCases[] = {{"no ghost kept", 0, true}, {"a better ghost kept", 100000, false}};
+    std::uint64_t runs = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (c.kept_score > 0) {
+            GhostRun better = SmallGhost();
+            better.seed = game::CLASSIC_SEED;
+            better.score = c.kept_score;
+            ASSERT_TRUE(game::KeepGhostIfBest(better));
+        }
+        StartRun();
+        for (int frame = 0; frame < 120; ++frame)
+            world_.engine.RunFrame(kStep);
+        ASSERT_FALSE(game::IMADumbCar::IsCrashed());
+        Find<game::pausee>()->pausegame();
+        world_.engine.RunFrame(kStep);
+        const platform::Handle<game::RunArchive> archive = Find<game::RunArchive>();
+        platform::GameObject::Find("MenuButton")
+            ->GetComponent<platform::gfx::UiButton>()
+            ->on_click();
+        ASSERT_TRUE(archive->Recorded().has_value());
+        const game::RunResult left = *archive->Recorded();
+        EXPECT_EQ(archive->KeptAsGhost(), c.becomes_ghost);
+        world_.engine.RunFrame(kStep);
+        EXPECT_EQ(world_.engine.GetSceneManager().GetActiveScene().GetName(), game::MENU_SCENE);
+        world_.engine.GetTime().SetTimeScale(1.0f);
+
+        const game::Records records = game::CurrentRecords();
+        EXPECT_EQ(records.Runs(), ++runs);
+        EXPECT_GT(left.distance, 0.0);
+        EXPECT_NEAR(left.seconds, 121 * kStep, 1e-3);  // StartRun's frame and 120
+        EXPECT_GE(records.TotalDistance(), left.distance);
+        EXPECT_GE(records.TotalSeconds(), left.seconds);
+        ASSERT_FALSE(records.Best().empty());
+        EXPECT_NE(std::find(records.Best().begin(), records.Best().end(), left),
+                  records.Best().end());
+        EXPECT_EQ(game::LoadGhost(game::CLASSIC_SEED)->score,
+                  c.becomes_ghost ? left.score : c.kept_score);
+    }
 }
 
 TEST_F(GhostInTheGame, ADamagedGhostIsSetAsideAndTheRunGoesOn) {

@@ -215,6 +215,39 @@ TEST_P(ScreenLayout, TheRoadRecordsAndGhostScreensFitAtTheirLongest) {
     game::ChooseRoad(game::ClassicRoad());
 }
 
+// On the crash panel the road's code and its Copy button stand clear of the
+// figures above them and of Retry below: apart, not just not overlapping.
+TEST_P(ScreenLayout, TheCrashPanelsCodeRowHasAirAboveAndBelow) {
+    world_.engine.GetSceneManager().LoadSceneNow(std::string(game::GAME_SCENE));
+    world_.engine.RunFrames(2, 1.0f / 60.0f);
+    platform::gfx::GuiContext& gui = presentation_.GetGui();
+    const float w = gui.ScreenWidth();
+    const float h = gui.ScreenHeight();
+    // The crash screen is hidden until a crash: its elements are looked up hidden.
+    auto place = [&](const char* name) {
+        for (const auto& element : world_.engine.FindComponents<UiElement>(true)) {
+            if (element->GetGameObject().GetName() == name)
+                return element->RectFor(w, h).Resolve(w, h, gui.UiScale());
+        }
+        ADD_FAILURE() << "no element named " << name;
+        return ScreenRect{};
+    };
+    const struct {
+        const char* upper;
+        const char* lower;
+    } kPairs[] = {{"TIME Value", "RoadCode"},
+                  {"TOP SPEED Value", "CopyCodeButton"},
+                  {"RoadCode", "RetryButton"},
+                  {"CopyCodeButton", "RetryButton"}};
+    for (const auto& pair : kPairs) {
+        SCOPED_TRACE(std::string(pair.upper) + " over " + pair.lower);
+        const ScreenRect upper = place(pair.upper);
+        const ScreenRect lower = place(pair.lower);
+        EXPECT_GE(lower.y - (upper.y + upper.height), 8.0f * gui.UiScale())
+            << Describe(upper) << " and " << Describe(lower);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& param_info) {
                              return std::to_string(param_info.param.width) + "x" +

@@ -27,6 +27,7 @@
 #include "platform/app/presentation.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/base/application.h"
 #include "platform/base/log.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/scene/scene.h"
@@ -198,13 +199,13 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
          {"UpdateInfo"},
          0},
         {"Esc closes the support panel", {"SupportButton", "Esc"}, {}, {"Suport"}, 0},
-        {"Esc closes the top panel only",
-         {"SupportButton", "ThanksButton", "Esc"},
+        {"a menu button beside the open panel opens nothing over it",
+         {"SupportButton", "ThanksButton"},
          {"Suport"},
          {"ThanksScreen"},
          0},
-        {"a second Esc closes the one beneath",
-         {"UpdateInfoButton", "ThanksButton", "Esc", "Esc"},
+        {"Esc then closes the open panel",
+         {"UpdateInfoButton", "ThanksButton", "Esc"},
          {},
          {"UpdateInfo", "ThanksScreen"},
          0},
@@ -247,6 +248,60 @@ TEST_F(PlayedScreens, OnlyTheTopmostPanelAndItsButtonsTakeAClickAndEscClosesIt) 
                                     }),
                       c.support_page_opens);
         }
+    }
+}
+
+// While a menu panel is open, none of the menu's buttons outside it (the side
+// columns, the main column beside a small panel) opens anything; its Close does.
+TEST_F(PlayedScreens, AnOpenPanelKeepsTheMenuButtonsBesideItFromClicks) {
+    const struct {
+        const char* opener;
+        const char* panel;
+        const char* background;
+        const char* close;
+    } kPanels[] = {
+        {"UpdateInfoButton", "UpdateInfo", "UpdateInfoPanel", "CloseUpdateInfo"},
+        {"SupportButton", "Suport", "SupportPanel", "CloseSupport"},
+        {"ThanksButton", "ThanksScreen", "ThanksPanel", "CloseThanks"},
+        {"SettingsButton", "Settings", "SettingsPanel", "Esc"},
+        {"RoadButton", "Roads", "RoadsPanel", "Esc"},
+        {"RecordsButton", "Records", "RecordsPanel", "Esc"},
+    };
+    const char* const kMenuButtons[] = {"PlayButton",    "ShopButton",     "UpdateInfoButton",
+                                        "SupportButton", "SettingsButton", "QuitButton",
+                                        "WatchAdButton", "BonusAdButton",  "ThanksButton",
+                                        "RoadButton",    "RecordsButton"};
+    for (const auto& open : kPanels) {
+        SCOPED_TRACE(open.panel);
+        Load(game::MENU_SCENE);
+        const std::uint64_t menu_scene = SceneId();
+        ClickOn(open.opener);
+        ASSERT_TRUE(Shown(open.panel));
+        const platform::gfx::ScreenRect covered = Where(open.background);
+        int outside = 0;
+        for (const char* button : kMenuButtons) {
+            SCOPED_TRACE(button);
+            // Inside the panel a click is the panel's (see the test above).
+            const platform::gfx::ScreenRect place = Where(button);
+            if (covered.Contains(place.CenterX(), place.CenterY()))
+                continue;
+            ++outside;
+            ClickOn(button);
+            EXPECT_EQ(SceneId(), menu_scene);
+            EXPECT_FALSE(platform::Application::IsQuitRequested());
+            platform::Application::ClearQuitRequest();
+            EXPECT_EQ(world_.engine.FindComponents<game::menuscript>().front()->GetLoad(), nullptr);
+            for (const auto& other : kPanels)
+                EXPECT_EQ(Shown(other.panel), other.panel == open.panel) << other.panel;
+        }
+        EXPECT_GE(outside, 5) << "the side columns at least";
+        if (std::string(open.close) == "Esc")
+            PressEscape();
+        else
+            ClickOn(open.close);
+        EXPECT_FALSE(Shown(open.panel));
+        ClickOn("ThanksButton");
+        EXPECT_TRUE(Shown("ThanksScreen")) << "the menu takes clicks again once it is closed";
     }
 }
 
