@@ -158,8 +158,9 @@ void WriteRecordedInput(const GameServices& game, const SeamroadOptions& options
 /// The names of the UI panels on screen (a menu's panel, the pause menu, the crash screen).
 nlohmann::json ShownPanels(platform::Engine& engine) {
     nlohmann::json names = nlohmann::json::array();
+    // A clear panel (the catcher behind an open menu panel) is not seen.
     for (const auto& panel : engine.FindComponents<platform::gfx::UiPanel>()) {
-        if (panel->IsEnabled())
+        if (panel->IsEnabled() && panel->color.a > 0.0f)
             names.push_back(panel->GetGameObject().GetName());
     }
     return names;
