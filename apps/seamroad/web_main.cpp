@@ -25,7 +25,6 @@
 #include "apps/trackgen/road_sampler.h"
 #include "platform/base/application.h"
 #include "platform/base/dynamic_library.h"
-#include "platform/base/log.h"
 
 /// For the page (?without=NAME): leaves the plug-in `name` out, so that its
 /// first use shows the loader's error.
