@@ -369,6 +369,10 @@ nlohmann::json HeadlessRun::Finish() {
         {"plugin_random_generators", PRNG::MersenneTwisterPlugin::LiveGeneratorCount()},
         {"plugin_noise_generators", Ovra::LibNoisePlugin::LiveGeneratorCount()},
     };
+    // Across the road's start, right positive: which way the car was steered.
+    report["car_x"] = nullptr;
+    for (const auto& car : engine.FindComponents<game::IMADumbCar>())
+        report["car_x"] = car->GetTransform().GetPosition().x;
     // Null when the last frame could not be written (the log says why).
     if (game.presentation && !options.screenshot.empty())
         report["screenshot"] = game.presentation->LastScreenshot().empty()

@@ -17,20 +17,11 @@ int main(int argc, char** argv) {
     if (!platform::RestartWithSafeLibraryPath(argv))
         return 1;
     platform::Application::QuitOnTerminationSignals();
-    seamroad_app::ParsedCommandLine command_line;
-    try {
-        command_line = seamroad_app::ParseCommandLine(argc, argv);
-    } catch (const seamroad_app::OptionError& error) {
-        std::cerr << "seamroad: error: " << platform::PrintableLine(error.what()) << "\n\n"
-                  << seamroad_app::Usage();
-        return 2;
-    }
-    if (command_line.text) {
-        std::cout << *command_line.text;
-        return 0;
-    }
-    const seamroad_app::SeamroadOptions& options = command_line.options;
-    platform::ShowInfoOnTerminal(options.verbose);
+    const seamroad_app::StartingOptions start =
+        seamroad_app::ReadStartingOptions(argc, argv, std::cout, std::cerr);
+    if (!start.options)
+        return start.exit_status;
+    const seamroad_app::SeamroadOptions& options = *start.options;
     if (const auto folder = platform::DefaultLogFolder())
         platform::OpenLogFile(*folder, "seamroad.log");
     try {

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "platform/base/log.h"
 
 namespace seamroad_app {
 
@@ -231,6 +234,27 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw OptionError("--record-input needs a window or offscreen rendering, not --no-render");
     result.options = options;
     return result;
+}
+
+StartingOptions ReadStartingOptions(int argc, const char* const* argv, std::ostream& out,
+                                    std::ostream& errors) {
+    StartingOptions start;
+    ParsedCommandLine command_line;
+    try {
+        command_line = ParseCommandLine(argc, argv);
+    } catch (const OptionError& error) {
+        errors << "seamroad: error: " << platform::PrintableLine(error.what()) << "\n\n"
+               << Usage() << std::flush;
+        start.exit_status = 2;
+        return start;
+    }
+    if (command_line.text) {
+        out << *command_line.text << std::flush;
+        return start;
+    }
+    platform::ShowInfoOnTerminal(command_line.options.verbose);
+    start.options = std::move(command_line.options);
+    return start;
 }
 
 }  // namespace seamroad_app

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,5 +74,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The usage text.
 std::string Usage();
+
+/// What a program's start makes of its command line: the options to run with,
+/// or none when the program ends at once with `exit_status`.
+struct StartingOptions {
+    std::optional<SeamroadOptions> options;
+    /// 0 after --help or --version, 2 after a command line that cannot be run.
+    int exit_status = 0;
+};
+
+/// Reads argv as the game's start does: the text of --help or --version goes to
+/// `out`; a command line that cannot be run goes to `errors` as one printable
+/// line "seamroad: error: <message>", a blank line and the usage. With options
+/// to run, the terminal shows the log's information lines when --verbose asks.
+StartingOptions ReadStartingOptions(int argc, const char* const* argv, std::ostream& out,
+                                    std::ostream& errors);
 
 }  // namespace seamroad_app

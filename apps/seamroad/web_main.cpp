@@ -25,7 +25,6 @@
 #include "apps/trackgen/road_sampler.h"
 #include "platform/base/application.h"
 #include "platform/base/dynamic_library.h"
-#include "platform/base/log.h"
 
 /// For the page (?without=NAME): leaves the plug-in `name` out, so that its
 /// first use shows the loader's error.
@@ -72,20 +71,11 @@ int main(int argc, char** argv) {
     if (print_digest)
         arguments.erase(digest);
 
-    seamroad_app::ParsedCommandLine command_line;
-    try {
-        command_line =
-            seamroad_app::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
-    } catch (const seamroad_app::OptionError& error) {
-        Fail(std::string("error: ") + error.what());
-        return 2;
-    }
-    if (command_line.text) {
-        std::cout << *command_line.text;
-        return 0;
-    }
-    const seamroad_app::SeamroadOptions& options = command_line.options;
-    platform::ShowInfoOnTerminal(options.verbose);
+    const seamroad_app::StartingOptions start = seamroad_app::ReadStartingOptions(
+        static_cast<int>(arguments.size()), arguments.data(), std::cout, std::cerr);
+    if (!start.options)
+        return start.exit_status;
+    const seamroad_app::SeamroadOptions& options = *start.options;
     try {
         if (print_digest) {
             trackgen::TrackgenOptions road;

@@ -16,6 +16,7 @@
 #include "game/sound_effects.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/render/window.h"
 
 namespace game::scenes {
 
@@ -64,6 +65,9 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
                      PortraitRow(372.0f + static_cast<float>(index) * 112.0f, TOUCH_ROW, 72));
     };
     AddButton(canvas, "PlayButton", "Play", row(0), [menu] {
+        // The browser plays full screen; it allows asking only from a press like this.
+        if (platform::gfx::Window* window = platform::gfx::Window::Current())
+            window->RequestFullscreen();
         // One load at a time: a second press while loading changes nothing.
         if (menu->GetLoad() == nullptr)
             menu->PlayGame(std::string(GAME_SCENE));

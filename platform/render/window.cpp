@@ -1,10 +1,39 @@
 #include "platform/render/window.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <utility>
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/render/gl.h"
+
+#if defined(__EMSCRIPTEN__)
+// The whole page goes full screen rather than the canvas alone, so that the
+// page's notes stay over the game; the canvas follows the page's size. A refused
+// request (no press of the player just before) waits for the next press.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(void, RequestPageFullscreen, (), {
+    const root = document.documentElement;
+    if (document.fullscreenElement || !root.requestFullscreen || window.seamroadFullscreenWaits)
+        return;
+    const kinds = ["pointerup", "touchend", "keydown"];
+    const ask = () => root.requestFullscreen({navigationUI: "hide"});
+    ask().catch(() => {
+        window.seamroadFullscreenWaits = true;
+        const again = () => {
+            for (const kind of kinds) window.removeEventListener(kind, again, true);
+            window.seamroadFullscreenWaits = false;
+            if (!document.fullscreenElement) ask().catch(() => {});
+        };
+        for (const kind of kinds) window.addEventListener(kind, again, true);
+    });
+});
+// clang-format on
+#endif
 
 namespace platform::gfx {
 namespace {
@@ -27,6 +56,8 @@ constexpr ContextRequest kContextRequests[] = {
 #endif
 
 constexpr const char* kOffscreenDriver = "offscreen";
+
+Window* current_window = nullptr;
 
 }  // namespace
 
@@ -51,6 +82,16 @@ Window::Window(const WindowOptions& options) {
 
 Window::~Window() {
     Close();
+}
+
+Window* Window::Current() {
+    return current_window;
+}
+
+void Window::RequestFullscreen() {
+#if defined(__EMSCRIPTEN__)
+    RequestPageFullscreen();
+#endif
 }
 
 bool Window::TryOpen(const WindowOptions& options, std::string& error) {
@@ -96,6 +137,7 @@ bool Window::TryOpen(const WindowOptions& options, std::string& error) {
     offscreen_ = VideoDriver() == kOffscreenDriver;
     fullscreen_ = options.fullscreen;
     SDL_GL_MakeCurrent(window_, context_);
+    current_window = this;
     SetVsync(options.vsync);
     ResetViewport();
     LogInfo("window: " + GlVersion() + " on " + GlRenderer() + " (" + VideoDriver() +
@@ -104,6 +146,8 @@ bool Window::TryOpen(const WindowOptions& options, std::string& error) {
 }
 
 void Window::Close() {
+    if (current_window == this)
+        current_window = nullptr;
     if (context_ != nullptr)
         SDL_GL_DeleteContext(context_);
     if (window_ != nullptr)

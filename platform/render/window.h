@@ -85,6 +85,15 @@ public:
     /// The refresh rate of the window's display in Hz; 0 where SDL cannot tell.
     int DisplayRefreshRate() const;
 
+    /// The open window; null while none is open (headless runs without rendering).
+    static Window* Current();
+
+    /// Asks for full screen where starting to play wants it. In the browser the
+    /// page goes full screen; the browser grants that only just after a press of
+    /// the player, so a refused request is made again at the player's next press
+    /// or touch. On the desktop nothing changes: the player's F11 decides there.
+    void RequestFullscreen();
+
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     bool IsFullscreen() const { return fullscreen_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,49 @@ TEST(SeamroadOptions, VerboseIsOffUnlessAsked) {
     EXPECT_FALSE(Parse({}).options.verbose);
     EXPECT_TRUE(Parse({"--verbose"}).options.verbose);
     EXPECT_TRUE(Parse({"--headless", "--verbose"}).options.verbose);
+}
+
+// Both entries (the terminal's and the page's) start through this one reading.
+TEST(SeamroadOptions, AStartRunsOrEndsWithItsTextOrItsError) {
+    const struct {
+        std::vector<std::string> words;
+        bool runs;
+        int exit_status;
+        const char* out;     // text the start writes on out, "" for none
+        const char* errors;  // text the start writes on errors, "" for none
+    } kCases[] = {
+        {{"--seed", "7"}, true, 0, "", ""},
+        {{"--help"}, false, 0, "--headless", ""},
+        {{"--version"}, false, 0, "seamroad ", ""},
+        {{"--no-such-option"}, false, 2, "", "seamroad: error: "},
+        {{"--size", "9x9"}, false, 2, "", "seamroad: error: --size: "},
+        {{"--seed", "7\n8"}, false, 2, "", "got \"7\\x0a8\""},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "seamroad");
+        std::vector<const char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(word.c_str());
+        std::ostringstream out;
+        std::ostringstream errors;
+        const seamroad_app::StartingOptions start = seamroad_app::ReadStartingOptions(
+            static_cast<int>(argv.size()), argv.data(), out, errors);
+        SCOPED_TRACE(words.back());
+        EXPECT_EQ(start.options.has_value(), c.runs);
+        EXPECT_EQ(start.exit_status, c.exit_status);
+        EXPECT_EQ(out.str().empty(), *c.out == 0) << out.str();
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_EQ(errors.str().empty(), *c.errors == 0) << errors.str();
+        EXPECT_NE(errors.str().find(c.errors), std::string::npos) << errors.str();
+        if (!c.runs && c.exit_status == 2) {
+            // The message stays one line, followed by the usage.
+            const std::string text = errors.str();
+            EXPECT_EQ(text.find('\n'), text.find("\n\n")) << text;
+            EXPECT_NE(text.find("\n\nSeamroad: keep the car"), std::string::npos) << text;
+            EXPECT_NE(text.find("Usage: seamroad"), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace

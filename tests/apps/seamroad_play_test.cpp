@@ -84,6 +84,24 @@ TEST_F(SeamroadPlay, APauseRightAtTheStartDoesNotEndTheRun) {
     }
 }
 
+// The report's car_x says which way the car went: right of the start is positive.
+TEST_F(SeamroadPlay, TheReportShowsWhichWayTheCarWasSteered) {
+    const struct {
+        const char* key;
+        double sign;
+    } kCases[] = {{"d", 1.0}, {"a", -1.0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        const std::string script =
+            Script(std::string(R"([{"t": 1.5, "key": ")") + c.key + R"(", "down": true}])");
+        const nlohmann::json report =
+            Play({"--no-render", "--no-ghost", "--seconds", "3", "--input", script});
+        ASSERT_TRUE(report["car_x"].is_number()) << report.dump();
+        EXPECT_GT(c.sign * report["car_x"].get<double>(), 1.0) << report.dump();
+    }
+    EXPECT_TRUE(Play({"--no-render", "--stay-in-menu", "--seconds", "1"})["car_x"].is_null());
+}
+
 // A finger on the pause button (top right at 1280x720) presses it as on a phone:
 // lifted at 2.1 s, it pauses the run for good, so game time stops there and not
 // at the end of the five seconds.

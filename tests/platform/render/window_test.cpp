@@ -67,6 +67,21 @@ TEST(Window, FullscreenTogglesBackAndForth) {
     }
 }
 
+// The game reaches the window through Current() when Play asks for full screen;
+// on the desktop that request leaves the window as the player set it.
+TEST(Window, CurrentIsTheOpenWindowAndPlayLeavesADesktopWindowAsItIs) {
+    EXPECT_EQ(Window::Current(), nullptr);
+    {
+        Window window(gfx_test::SmallWindow(320, 200));
+        ASSERT_EQ(Window::Current(), &window);
+        window.RequestFullscreen();
+        window.PollEvents();
+        EXPECT_FALSE(window.IsFullscreen());
+        EXPECT_EQ(window.WindowSize(), (PixelSize{320, 200}));
+    }
+    EXPECT_EQ(Window::Current(), nullptr);
+}
+
 TEST(Window, FocusLossAndReturnCallTheirHooksOnce) {
     Window window(gfx_test::SmallWindow());
     int lost = 0;
