@@ -4,6 +4,7 @@
 
 #include "game/game_settings.h"
 #include "game/ima_dumb_car.h"
+#include "game/pausee.h"
 #include "platform/scene/time.h"
 #include "platform/services/settings_store.h"
 
@@ -15,18 +16,20 @@ void FirstRunHint::Start() {
     platform::SettingsStore& settings = Settings();
     const std::string key(HINT_RUNS_KEY);
     const int runs = settings.GetInt(key, 0);
-    const bool show = runs >= 0 && runs < RUNS;
-    hint->SetActive(show);
-    if (show)
+    showing_ = runs >= 0 && runs < RUNS;
+    hint->SetActive(showing_);
+    if (showing_)
         settings.SetInt(key, runs + 1);
 }
 
 void FirstRunHint::Update() {
-    if (!hint.IsLive() || !hint->IsActiveSelf())
+    if (!hint.IsLive() || !showing_)
         return;
     shown_for_ += platform::Time::Current().GetDeltaTime();
     if (shown_for_ >= SECONDS || IMADumbCar::IsCrashed())
-        hint->SetActive(false);
+        showing_ = false;
+    // The pause panel lets the road show through; the hint would show with it.
+    hint->SetActive(showing_ && !pausee::GameIsPaused);
 }
 
 void FirstRunHint::RemapReferences(const platform::CloneMap& map) {

@@ -1,6 +1,7 @@
 // FirstRunHint: "Hold left or right to steer" over the road in the first seconds
 // of a player's first runs. Runs that showed it are counted in stored settings
-// under "hint_runs"; the hint goes after SECONDS of driving or at a crash.
+// under "hint_runs"; the hint goes after SECONDS of driving or at a crash, and
+// stays hidden while the game is paused.
 #pragma once
 
 #include <string_view>
@@ -29,6 +30,7 @@ public:
     void RemapReferences(const platform::CloneMap& map) override;
 
 private:
+    bool showing_ = false;
     float shown_for_ = 0.0f;
 };
 

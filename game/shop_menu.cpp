@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/game_settings.h"
+#include "game/key_capture.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/input.h"
 #include "platform/services/settings_store.h"
 
 namespace game {
@@ -17,6 +19,12 @@ const BallColour& ChosenBallColour() {
 
 void shopmenu::Start() {
     ShowSelection();
+}
+
+void shopmenu::Update() {
+    if (platform::Input::Current().GetKeyDown(platform::Key::ESCAPE) &&
+        !KeyCapture::TookKeysThisFrame())
+        Back();
 }
 
 void shopmenu::Choose(std::size_t index) {

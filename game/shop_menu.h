@@ -34,6 +34,8 @@ public:
     platform::Handle<platform::gfx::UiText> selection;
 
     void Start() override;
+    /// Escape goes back to the menu, as the back button does.
+    void Update() override;
     /// Stores colour `index` (ignored past the end) and shows it.
     void Choose(std::size_t index);
     /// Loads "Menu" at once.

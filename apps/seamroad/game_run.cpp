@@ -29,6 +29,7 @@
 #include "game/menuscript.h"
 #include "game/pausee.h"
 #include "game/real_time_track.h"
+#include "game/run_archive.h"
 #include "game/scenes/game_scenes.h"
 #include "noise/lib_noise_plugin.h"
 #include "platform/app/input_script.h"
@@ -170,6 +171,16 @@ bool InScene(platform::Engine& engine, std::string_view name) {
     return engine.GetSceneManager().GetActiveScene().GetName() == name;
 }
 
+/// A run the player ends by closing the game (the window, a termination signal)
+/// was driven: it counts in the records, as a run left through the pause menu does.
+/// A run that crashed is recorded already.
+void RecordRunLeftAtQuit(platform::Engine& engine) {
+    if (!InScene(engine, game::GAME_SCENE))
+        return;
+    for (const auto& archive : engine.FindComponents<game::RunArchive>())
+        archive->RecordLeftRun();
+}
+
 }  // namespace
 
 // [windowed]
@@ -198,6 +209,7 @@ int RunWindowed(const SeamroadOptions& options) {
     services.release();
 #endif
     game.presentation->RunUntilQuit();
+    RecordRunLeftAtQuit(game.engine);
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return 0;
@@ -380,6 +392,9 @@ nlohmann::json HeadlessRun::Finish() {
                                    : nlohmann::json(game.presentation->LastScreenshot().string());
     if (s.recorder)
         s.recorder->Write(options.audio_out);
+    // A run that reached its --seconds was not left by anybody; one a signal ended was.
+    if (platform::Application::QuitSignal() != 0)
+        RecordRunLeftAtQuit(engine);
     game::Settings().Flush();
     WriteRecordedInput(game, options);
     return report;

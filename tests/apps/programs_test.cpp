@@ -171,7 +171,8 @@ TEST_F(ProgramsTest, TheReportNamesTheRoadOfTheRun) {
 }
 
 // The autopilot drives at twenty times real time, so the best climbs about twenty
-// a second, while the store on its own writes about once a second.
+// a second, while the store on its own writes about once a second. The run the
+// signal ends is a run driven: the records count it.
 TEST_F(ProgramsTest, ATerminationSignalEndsTheRunWithTheBestScoreStored) {
     const struct {
         int signal_number;
@@ -201,6 +202,11 @@ TEST_F(ProgramsTest, ATerminationSignalEndsTheRunWithTheBestScoreStored) {
         const nlohmann::json report = Report(run);
         EXPECT_LT(report["frames"].get<int>(), 600 * 60);
         EXPECT_EQ(stored.GetInt("highscore", 0), report["best_score"].get<int>());
+        // The run the signal ended counts in the records, once.
+        const nlohmann::json records =
+            nlohmann::json::parse(apps_test::ReadFile(data_home / "seamroad" / "records.json"));
+        EXPECT_EQ(records["totals"]["runs"], 1);
+        EXPECT_GE(records["best"][0]["score"].get<int>(), shown);
     }
 }
 

@@ -133,6 +133,7 @@ TEST_F(SeamroadPlay, TheRoadAheadNeverRunsOutInALongRun) {
 // The menu at 1280x720: Play (640, 346), Shop (640, 410), What's new (640, 468),
 // Support (640, 518), Thanks! (154, 590). Each panel's buttons lie over menu
 // buttons; a click on a panel reaches the panel and what is on it, nothing below.
+// Esc closes the top panel, and leaves the shop for the menu.
 TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
     const std::filesystem::path opened = folder_.path() / "opened.txt";
     const std::filesystem::path bin = folder_.path() / "bin";
@@ -167,6 +168,10 @@ TEST_F(SeamroadPlay, PanelsTakeTheirClicksAndEscClosesTheTopOne) {
         {"What's new, then its empty middle (over Play)",
          R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "click": [640, 346]})",
          {"UpdateInfoPanel"},
+         false},
+        {"Shop, then Esc (back to the menu)",
+         R"({"t": 0.3, "click": [640, 410]}, {"t": 0.8, "key": "Escape"})",
+         {},
          false},
         {"What's new, then Esc, then Esc again",
          R"({"t": 0.3, "click": [640, 468]}, {"t": 0.6, "key": "Escape"}, {"t": 0.8, "key": "Escape"})",

@@ -435,6 +435,16 @@ TEST_F(PlayedScreens, ARunLeftThroughThePauseMenuLeavesTheNextRunUnpaused) {
     EXPECT_FALSE(game::pausee::GameIsPaused) << "the game's focus-loss pause asks this flag";
 }
 
+TEST_F(PlayedScreens, TheSteeringHintHidesWhilePausedAndComesBackOnResume) {
+    Load(game::GAME_SCENE);
+    ASSERT_TRUE(Shown("SteerHint")) << "a first run shows the hint";
+    PressEscape();
+    ASSERT_TRUE(Shown("PauseMenu"));
+    EXPECT_FALSE(Shown("SteerHint"));
+    ClickOn("ResumeButton");
+    EXPECT_TRUE(Shown("SteerHint"));
+}
+
 TEST_F(PlayedScreens, TheMusicPausesWithTheGameAndGoesOnWhereItWas) {
     Load(game::GAME_SCENE);
     Handle<platform::gfx::AudioSource> song =
