@@ -101,7 +101,8 @@ StepResult CreateFolders(const fs::path& folder) {
 // [files] --------------------------------------------------------------------
 
 using Values = std::map<std::string, int, std::less<>>;
-using OtherEntries = std::map<std::string, Json, std::less<>>;
+// Entries that are not 32-bit integers, by key: their text as the file holds it.
+using OtherEntries = std::map<std::string, std::string, std::less<>>;
 
 // Our own files are a few hundred bytes and one level deep; these bounds keep a
 // hostile or broken file from taking the start's time and memory.
@@ -157,58 +158,252 @@ std::string FileKindName(mode_t mode) {
 
 struct TooDeep {};
 
-// Parses `text` into `result`: GOOD, or DAMAGED with the problem.
-void ParseSettings(const std::string& text, ReadResult& result) {
-    // nlohmann keeps only the last of duplicate keys, so every entry of the top
-    // object is taken out as it is parsed; the document itself stays empty.
-    std::vector<std::pair<std::string, Json>> entries;
-    std::string key;
-    bool top_is_object = false;
-    const auto take_entries = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        if ((event == Event::object_start || event == Event::array_start) && depth >= MAX_DEPTH) {
-            throw TooDeep{};
+// The file's syntax failed at byte `at`; `what` says how.
+struct SyntaxError {
+    std::string what;
+    std::size_t at;
+};
+
+constexpr std::size_t NOT_FOUND = std::string_view::npos;
+
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsJsonSpace(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// Just past the string that opens at `at` (a '"'), or NOT_FOUND when the text
+// ends inside it. Its escapes and characters are checked when it is parsed.
+std::size_t EndOfString(std::string_view text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
         }
-        if (depth == 0 && event == Event::object_start) {
-            top_is_object = true;
+    }
+    return NOT_FOUND;
+}
+
+// Where the value that starts at `at` ends: the first ',', '}' or ']' that is
+// neither inside a string nor inside a bracket the value opened; NOT_FOUND when
+// the text ends first. `levels_above` brackets enclose the value.
+std::size_t EndOfValue(std::string_view text, std::size_t at, int levels_above) {
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t after = EndOfString(text, i);
+            if (after == NOT_FOUND) {
+                return NOT_FOUND;
+            }
+            i = after - 1;
+        } else if (c == '[' || c == '{') {
+            if (levels_above + ++depth > MAX_DEPTH) {
+                throw TooDeep{};
+            }
+        } else if (c == ']' || c == '}') {
+            if (depth == 0) {
+                return i;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return i;
         }
-        if (depth != 1 || !top_is_object) {
-            return true;
+    }
+    return NOT_FOUND;
+}
+
+// Whether `token` is a number as JSON writes them: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view token) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t first = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9') {
+            ++i;
         }
-        if (event == Event::key) {
-            key = parsed.get<std::string>();
-            return true;
-        }
-        if (event == Event::value || event == Event::object_end || event == Event::array_end) {
-            entries.emplace_back(key, std::move(parsed));
+        return i - first;
+    };
+    if (i < token.size() && token[i] == '-') {
+        ++i;
+    }
+    const bool leading_zero = i < token.size() && token[i] == '0';
+    const std::size_t whole = digits();
+    if (whole == 0 || (leading_zero && whole > 1)) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0) {
             return false;
         }
-        return true;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == token.size();
+}
+
+// `text` with every well-formed number outside its strings replaced by 0: valid
+// JSON exactly when `text` is, whatever the size of its numbers.
+std::string WithNumbersAsZero(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '"') {
+            const std::size_t after = EndOfString(text, i);
+            const std::size_t end = after == NOT_FOUND ? text.size() : after;
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (text[i] != '-' && (text[i] < '0' || text[i] > '9')) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
+        const std::string_view token = text.substr(i, end - i);
+        if (IsJsonNumber(token)) {
+            out += '0';
+        } else {
+            out.append(token);
+        }
+        i += token.size();
+    }
+    return out;
+}
+
+// One value of the top object: its text as it stands in the file and, unless it
+// holds a number too large for a double, what it parses to.
+struct RawEntry {
+    std::string key;
+    std::string text;
+    std::optional<Json> value;
+};
+
+// Parses the value `text` of the entry `key`; nullopt for valid JSON that holds
+// a number beyond a double's range. Throws SyntaxError (at `at`) for invalid JSON.
+std::optional<Json> ParseEntryValue(const std::string& key, std::string_view text, std::size_t at) {
+    const auto invalid = [&](const std::string& why) {
+        return SyntaxError{"the value of \"" + key + "\" is not valid: " + why, at};
     };
-    Json document;
     try {
-        document = Json::parse(text, take_entries);
+        return Json::parse(text);
+    } catch (const Json::out_of_range& error) {
+        if (Json::accept(WithNumbersAsZero(text))) {
+            return std::nullopt;
+        }
+        throw invalid(error.what());
+    } catch (const Json::exception& error) {
+        throw invalid(error.what());
+    }
+}
+
+// The entries, in file order, of the object that opens at `at` (a '{') and must
+// fill the rest of `text`. Throws SyntaxError, TooDeep.
+std::vector<RawEntry> SplitTopObject(std::string_view text, std::size_t at) {
+    std::vector<RawEntry> entries;
+    at = SkipSpace(text, at + 1);  // past the '{'
+    if (at < text.size() && text[at] == '}') {
+        at = SkipSpace(text, at + 1);
+    } else {
+        for (;;) {
+            if (at >= text.size() || text[at] != '"') {
+                throw SyntaxError{"a key in double quotes was expected", at};
+            }
+            const std::size_t key_end = EndOfString(text, at);
+            if (key_end == NOT_FOUND) {
+                throw SyntaxError{"the file ends inside a key", at};
+            }
+            std::string key;
+            try {
+                key = Json::parse(text.substr(at, key_end - at)).get<std::string>();
+            } catch (const Json::exception& error) {
+                throw SyntaxError{std::string("a key is not valid: ") + error.what(), at};
+            }
+            at = SkipSpace(text, key_end);
+            if (at >= text.size() || text[at] != ':') {
+                throw SyntaxError{"':' was expected after the key \"" + key + "\"", at};
+            }
+            const std::size_t start = SkipSpace(text, at + 1);
+            const std::size_t end = EndOfValue(text, start, 1);
+            if (end == NOT_FOUND || text[end] == ']') {
+                throw SyntaxError{"the object is not closed after the key \"" + key + "\"", start};
+            }
+            std::size_t length = end - start;
+            while (length > 0 && IsJsonSpace(text[start + length - 1])) {
+                --length;
+            }
+            const std::string_view value_text = text.substr(start, length);
+            std::optional<Json> value = ParseEntryValue(key, value_text, start);
+            entries.push_back({std::move(key), std::string(value_text), std::move(value)});
+            at = SkipSpace(text, end + 1);
+            if (text[end] == '}') {
+                break;
+            }
+        }
+    }
+    if (at != text.size()) {
+        throw SyntaxError{"more text follows the object", at};
+    }
+    return entries;
+}
+
+// Parses `text` into `result`: GOOD, or DAMAGED with the problem. The entries
+// are taken apart here rather than by nlohmann, which keeps only the last of
+// duplicate keys and stops at a number beyond a double, and so that an entry
+// this store cannot use goes back into the file as the text it was read as.
+void ParseSettings(const std::string& text, ReadResult& result) {
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::size_t start = SkipSpace(text, text.starts_with(bom) ? bom.size() : 0);
+    std::vector<RawEntry> entries;
+    try {
+        if (start == text.size() || text[start] != '{') {
+            // Not an object: nlohmann says what it is, or why it is not JSON.
+            const auto bounded = [](int depth, Json::parse_event_t event, Json&) {
+                using Event = Json::parse_event_t;
+                if ((event == Event::object_start || event == Event::array_start) &&
+                    depth >= MAX_DEPTH) {
+                    throw TooDeep{};
+                }
+                return true;
+            };
+            const Json document = Json::parse(text, bounded);
+            result.problem = "it holds " + JsonKindName(document) + ", not an object of integers";
+            return;
+        }
+        entries = SplitTopObject(text, start);
     } catch (const TooDeep&) {
         result.problem = "it is nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        return;
+    } catch (const SyntaxError& error) {
+        result.problem =
+            "it is not valid JSON (at byte " + std::to_string(error.at) + ": " + error.what + ")";
         return;
     } catch (const Json::exception& error) {
         result.problem = std::string("it is not valid JSON (") + error.what() + ")";
         return;
     }
-    if (!top_is_object) {
-        result.problem = "it holds " + JsonKindName(document) + ", not an object of integers";
-        return;
-    }
 
-    std::map<std::string, std::vector<Json*>, std::less<>> by_key;
-    for (auto& [name, value] : entries) {
-        by_key[name].push_back(&value);
+    std::map<std::string, std::vector<const RawEntry*>, std::less<>> by_key;
+    for (const RawEntry& entry : entries) {
+        by_key[entry.key].push_back(&entry);
     }
     for (const auto& [name, occurrences] : by_key) {
         std::optional<int> largest;
-        for (const Json* value : occurrences) {
-            if (!IntegerProblem(*value)) {
-                largest = std::max(largest.value_or(INT_MIN), value->get<int>());
+        for (const RawEntry* entry : occurrences) {
+            if (entry->value && !IntegerProblem(*entry->value)) {
+                largest = std::max(largest.value_or(INT_MIN), entry->value->get<int>());
             }
         }
         if (occurrences.size() > 1) {
@@ -222,12 +417,15 @@ void ParseSettings(const std::string& text, ReadResult& result) {
             result.values.emplace(name, *largest);
             continue;
         }
-        const Json& last = *occurrences.back();
+        const RawEntry& last = *occurrences.back();
         if (occurrences.size() == 1) {
-            result.notes.push_back("the value of \"" + name + "\" is " + *IntegerProblem(last) +
+            const std::string what =
+                last.value ? *IntegerProblem(*last.value)
+                           : "a number beyond the range this store reads, not an integer";
+            result.notes.push_back("the value of \"" + name + "\" is " + what +
                                    "; it is not used and stays in the file as it is");
         }
-        result.others.emplace(name, last);
+        result.others.emplace(name, last.text);
     }
     result.status = ReadResult::GOOD;
     result.text = text;
@@ -400,15 +598,26 @@ StepResult WriteAndReplace(const fs::path& target, const std::string& text) {
     return StepFailed(StepName(written.failed_step), target, written.error, written.message);
 }
 
+// The file's text for these entries, laid out as nlohmann's dump(2) lays out an
+// object (keys in byte order); `others` go back as the text they were read as.
 std::string Serialise(const Values& values, const OtherEntries& others) {
-    Json document = Json::object();
-    for (const auto& [key, value] : others) {
-        document[key] = value;
+    std::map<std::string_view, std::string> entries;
+    for (const auto& [key, text] : others) {
+        entries[key] = text;
     }
     for (const auto& [key, value] : values) {
-        document[key] = value;
+        entries[key] = std::to_string(value);
     }
-    return document.dump(2) + "\n";
+    if (entries.empty()) {
+        return "{}\n";
+    }
+    std::string text = "{";
+    const char* separator = "\n  ";
+    for (const auto& [key, value] : entries) {
+        text.append(separator).append(Json(std::string(key)).dump()).append(": ").append(value);
+        separator = ",\n  ";
+    }
+    return text + "\n}\n";
 }
 
 // The value each key takes when this store writes `mine` over a file that holds

@@ -18,8 +18,9 @@
 //     larger than 1 MiB, not a regular file) is logged as a warning, renamed to
 //     "settings.json.damaged-<UTC timestamp>" (never over an existing file) and the
 //     kept copy, or else the defaults, are used. Opening never waits on a FIFO.
-//   - An entry whose value is not a 32-bit integer is skipped with a warning and
-//     stays in the file as it is; the other entries are used. A key that appears
+//   - An entry whose value is not a 32-bit integer (text, a fraction, a number
+//     too large even for a double, ...) is skipped with a warning and stays in
+//     the file word for word; the other entries are used. A key that appears
 //     more than once keeps its largest integer value.
 //   - A file that exists but cannot be read (no permission, I/O error) is not
 //     damaged: it is left where it is, untouched, with one warning; the game plays

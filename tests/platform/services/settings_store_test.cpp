@@ -156,6 +156,9 @@ TEST(SettingsStore, DamagedFileIsMovedAsideIntactAndTheKeptCopyOrDefaultsAreUsed
          R"({"highscore": 41, "deep": )" + std::string(65, '[') + std::string(65, ']') + "}",
          "it is nested deeper than 64 levels"},
         {"deep and unfinished", std::string(1 << 19, '['), "it is nested deeper than 64 levels"},
+        {"broken after a huge number", R"({"highscore": 41, "x": [1e400, }, "y": 1})",
+         "is not valid JSON"},
+        {"text after the object", R"({"highscore": 41} {"highscore": 42})", "is not valid JSON"},
     };
     for (const auto& c : kCases) {
         for (const bool with_kept_copy : {false, true}) {
@@ -406,6 +409,50 @@ TEST(SettingsStore, EntriesThatAreNotIntegersAreSkippedAndTheRestIsKept) {
     SettingsStore store(dir.path());
     EXPECT_EQ(store.GetInt("highscore", -1), -1);
     EXPECT_EQ(store.GetInt("addnumKey"), 1);
+}
+
+// Another program's entries come back exactly as it wrote them, even where a
+// double cannot hold them, and none of them costs the file its best.
+TEST(SettingsStore, EntriesThatAreNotIntegersStayInTheFileWordForWord) {
+    const char* kValues[] = {
+        "1e400",                            // beyond a double
+        "-123456789012345678901234567890",  // beyond 64 bits
+        "1E2",
+        "0.10000000000000000555",
+        R"({"a": [1, 2], "a": 3})",
+        R"("caf\u00e9 \/")",
+        "[\n    1,\n    2\n  ]",
+    };
+    for (const char* value : kValues) {
+        SCOPED_TRACE(value);
+        TempDir dir{"settings"};
+        const fs::path file = dir.path() / "settings.json";
+        const std::string entry = std::string("\"bad\": ") + value;
+        WriteFile(file, R"({"highscore": 41, )" + entry + R"(, "addnumKey": 1})");
+        CapturedLog log;
+        {
+            SettingsStore store(dir.path());
+            EXPECT_EQ(store.GetInt("highscore"), 41);
+            EXPECT_EQ(store.GetInt("addnumKey"), 1);
+            EXPECT_FALSE(store.HasKey("bad"));
+            const auto warnings = Warnings(log);
+            ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+            EXPECT_NE(warnings[0].find("the value of \"bad\""), std::string::npos) << warnings[0];
+            EXPECT_TRUE(FilesStartingWith(dir.path(), "settings.json.damaged-").empty());
+            // Twice, so that the kept copy is one this store wrote too.
+            for (const int best : {42, 43}) {
+                store.SetInt("highscore", best);
+                ASSERT_TRUE(store.Flush());
+            }
+        }
+        for (const auto& written : {file, dir.path() / "settings.json.bak"}) {
+            EXPECT_NE(ReadFile(written).find(entry), std::string::npos) << written << ":\n"
+                                                                        << ReadFile(written);
+        }
+        SettingsStore reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("highscore"), 43);
+        EXPECT_EQ(reopened.GetInt("addnumKey"), 1);
+    }
 }
 
 TEST(SettingsStore, DuplicateKeysKeepTheLargestValue) {
