@@ -16,6 +16,24 @@ namespace {
 
 constexpr const char* kVersion = "seamroad 0.1.0";
 
+// A number more than 0 (or, `zero_allowed`, at least 0). CLI11's PositiveNumber and
+// NonNegativeNumber refuse a value by naming their range, whose far end is the
+// largest double written out in 309 digits; this names the bound alone. The help
+// shows the same marks as theirs.
+CLI::Validator NumberAboveZero(bool zero_allowed) {
+    return CLI::Validator(
+        [zero_allowed](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value))
+                return "expected a number, got \"" + text + "\"";
+            if (zero_allowed ? value >= 0 : value > 0)
+                return {};
+            return std::string("expected a number ") + (zero_allowed ? "of 0 or more" : "more than 0") +
+                   ", got \"" + text + "\"";
+        },
+        zero_allowed ? "NONNEGATIVE" : "POSITIVE");
+}
+
 struct Parser {
     CLI::App app{"Seamroad: keep the car on an endless road that builds itself.", "seamroad"};
     SeamroadOptions options;
@@ -39,7 +57,7 @@ struct Parser {
                      "half a second after the menu appears and writes a report");
         app.add_option("--seconds", options.seconds,
                        "Headless: how long to run, in seconds of unscaled frame time")
-            ->check(CLI::PositiveNumber);
+            ->check(NumberAboveZero(false));
         CLI::Option* seed_option =
             app.add_option("--seed", seed,
                            "The road's seed, 0 to 18446744073709551615 (default 666)")
@@ -62,7 +80,7 @@ struct Parser {
             app.add_flag("--autopilot", options.autopilot, "The car follows the road by itself");
         app.add_option("--steer-off-after", options.steer_off_after,
                        "With --autopilot: leave the road after this many seconds of driving")
-            ->check(CLI::NonNegativeNumber)
+            ->check(NumberAboveZero(true))
             ->needs(autopilot);
         app.add_flag("--stay-in-menu", options.stay_in_menu, "Headless: never press Play");
         app.add_option("--report", report, "Headless: write the JSON report to this file");
@@ -77,7 +95,7 @@ struct Parser {
         app.add_option("--frame-rate", options.frame_rate,
                        "Headless: frames to run per second of wall time (60 is real time; "
                        "default: no waiting)")
-            ->check(CLI::PositiveNumber);
+            ->check(NumberAboveZero(false));
         app.add_option("--frame-step", options.frame_step,
                        "Headless: unscaled seconds each frame advances (default 1/60; 1/500 "
                        "plays as a machine at 500 frames a second)");

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <vector>
 
 #include "platform/base/log.h"
 
@@ -68,6 +71,40 @@ bool RestartWithSafeLibraryPath(char** argv) {
                                        "LD_LIBRARY_PATH (") +
                            std::strerror(error) + "); remove them and start again"));
     return false;
+}
+
+void RestartBeforeLibrariesStart(char** argv, char** envp) {
+    constexpr std::string_view kEntry = "LD_LIBRARY_PATH=";
+    // The loader takes the last of several entries, getenv the first: all are made
+    // safe. A list keeps each new entry where the environment points at it.
+    std::list<std::string> safe_entries;
+    std::vector<char*> environment;
+    bool changed = false;
+    for (char** entry = envp; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view value = text.substr(std::min(kEntry.size(), text.size()));
+        if (!text.starts_with(kEntry) || value.empty()) {
+            environment.push_back(*entry);
+            continue;
+        }
+        const std::string safe = WithoutRelativeLibraryPaths(value);
+        if (safe == value) {
+            environment.push_back(*entry);
+            continue;
+        }
+        changed = true;
+        if (!safe.empty())
+            environment.push_back(safe_entries.emplace_back(std::string(kEntry) + safe).data());
+    }
+    if (!changed)
+        return;
+    environment.push_back(nullptr);
+    execve("/proc/self/exe", argv, environment.data());
+    const std::string message = std::string("error: cannot restart without the empty or relative "
+                                            "elements of LD_LIBRARY_PATH (") +
+                                std::strerror(errno) + "); remove them and start again\n";
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+    _exit(1);
 }
 
 }  // namespace platform

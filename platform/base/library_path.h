@@ -27,4 +27,16 @@ std::string WithoutRelativeLibraryPaths(std::string_view value);
 /// be restarted (then it must not open plug-ins: end with a failure).
 bool RestartWithSafeLibraryPath(char** argv);
 
+/// The same restart, made before any library's start-up code has run: the loader
+/// has already mapped the program's start-up libraries along the unsafe path, and
+/// one found in the current directory would run its own code next. Called from the
+/// programs' .preinit_array (library_path_start.cpp) with the `argv` and `envp` the
+/// loader hands over, it relies on no start-up code of ours. When an
+/// LD_LIBRARY_PATH entry of `envp` has elements WithoutRelativeLibraryPaths drops,
+/// executes the program again (/proc/self/exe, the same argv) with every such entry
+/// made safe (removed when nothing stays); returns at once otherwise. When the
+/// restart fails it writes why on standard error and ends the process with status
+/// 1, since going on would run the code of whatever the loader found.
+void RestartBeforeLibrariesStart(char** argv, char** envp);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
-/* A stand-in for a plug-in library, planted in the current directory by the decoy
- * test. Loading it at all is the fault: its constructor says so and ends the
- * process with a code of its own before any entry could be looked up. */
+/* A stand-in for a plug-in library or a library the programs start with, planted
+ * in the current directory by the decoy tests. Running its code at all is the
+ * fault: its constructor says so and ends the process with a code of its own
+ * before any entry could be looked up. */
 #include <stdio.h>
 #include <unistd.h>
 

@@ -60,10 +60,12 @@ protected:
     }
 };
 
-// A stand-in for libnoise.so.0 (the noise plug-in's own dependency) and for both
-// plug-ins lie in the current directory; the programs load none of them.
+// Stand-ins for libnoise.so.0 (the noise plug-in's own dependency), for both
+// plug-ins and for a start-up library of both programs lie in the current
+// directory; the programs run the code of none of them.
 TEST_F(ProgramsTest, NeitherProgramLoadsLibrariesFromTheCurrentDirectory) {
     ASSERT_TRUE(fs::exists(fs::path(DECOY_FOLDER) / "libnoise.so.0"));
+    ASSERT_TRUE(fs::exists(fs::path(DECOY_FOLDER) / DECOY_STARTUP_LIBRARY));
     for (const char* library_path : {":", ".", "/nonexistent::/also-nonexistent", "lib;"}) {
         SCOPED_TRACE(std::string("LD_LIBRARY_PATH=") + library_path);
         Launch trackgen = Program(SEAMROAD_TRACKGEN, {"--pieces", "3", "--format", "obj"});

@@ -104,6 +104,40 @@ TEST(SeamroadOptions, SecondsAreFinitePositiveAndAtMostADay) {
     }
 }
 
+// A refusal says the bound it applies, not a range out to the largest double.
+TEST(SeamroadOptions, NumbersBelowTheirBoundAreRefusedNamingTheBound) {
+    const struct {
+        std::vector<std::string> words;
+        const char* message;
+    } kRefused[] = {
+        {{"--headless", "--seconds", "0"}, "--seconds: expected a number more than 0, got \"0\""},
+        {{"--headless", "--seconds", "-1"},
+         "--seconds: expected a number more than 0, got \"-1\""},
+        {{"--headless", "--seconds", "nan"},
+         "--seconds: expected a number more than 0, got \"nan\""},
+        {{"--headless", "--seconds", "-inf"},
+         "--seconds: expected a number more than 0, got \"-inf\""},
+        {{"--headless", "--seconds", "x"}, "--seconds: expected a number, got \"x\""},
+        {{"--headless", "--frame-rate", "0"},
+         "--frame-rate: expected a number more than 0, got \"0\""},
+        {{"--autopilot", "--steer-off-after", "-0.5"},
+         "--steer-off-after: expected a number of 0 or more, got \"-0.5\""},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.words[c.words.size() - 2] + " " + c.words.back());
+        try {
+            Parse(c.words);
+            ADD_FAILURE() << "accepted";
+        } catch (const seamroad_app::OptionError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_LT(message.size(), 200u) << message;
+        }
+    }
+    EXPECT_EQ(Parse({"--autopilot", "--steer-off-after", "0"}).options.steer_off_after, 0.0);
+    EXPECT_EQ(Parse({"--headless", "--frame-rate", "0.5"}).options.frame_rate, 0.5);
+}
+
 TEST(SeamroadOptions, FrameStepsAndTheAutopilotsTimeAreBounded) {
     EXPECT_DOUBLE_EQ(Parse({"--headless", "--frame-step", "0.001"}).options.frame_step, 0.001);
     const struct {
