@@ -11,7 +11,7 @@ DeviceServices::DeviceServices(Engine& engine, SettingsStore& settings, AdServic
                                Browser& browser)
     : engine_(engine), settings_(settings), ads_(ads), browser_(browser) {
     switch_listener_ =
-        engine_.GetSceneManager().AddSwitchListener([this](const Scene&) { settings_.Flush(); });
+        engine_.GetSceneManager().AddSwitchListener([this](const Scene&) { settings_.SaveSoon(); });
     engine_.AddFrameHooks(this);
 }
 

@@ -4,8 +4,9 @@
 //
 // Once a frame (after the scene switch) it ticks the settings, advances the ads
 // by the unscaled step (placeholders close while the game is paused) and reaps
-// openers. The settings are flushed at every scene switch and when the services
-// end, which the game does at quit. The game program makes one after its Engine;
+// openers. At every scene switch the settings' writer is asked for a write (the
+// frame does not wait for it); they are flushed when the services end, which the
+// game does at quit. The game program makes one after its Engine;
 // tests give it their own store, provider and browser.
 #pragma once
 

@@ -904,6 +904,16 @@ void SettingsStore::Tick() {
     WakeWriter(lock);
 }
 
+void SettingsStore::SaveSoon() {
+    std::unique_lock lock(mutex_);
+    if (folder_.empty() || generation_ == saved_generation_) {
+        return;
+    }
+    next_write_due_ = options_.clock() + options_.write_interval;
+    write_requested_ = true;
+    WakeWriter(lock);
+}
+
 bool SettingsStore::Flush() {
     std::unique_lock lock(mutex_);
     if (generation_ == saved_generation_) {

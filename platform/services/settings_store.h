@@ -36,8 +36,9 @@
 //     only touch memory and never wait on the disk. Changes are coalesced: Tick()
 //     asks for a write once the oldest unsaved change is one write interval (1 s by
 //     default) old, so a value changed every frame reaches the disk about once a
-//     second and a crash loses at most about a second. Flush() asks for a write at
-//     once and waits for it (quit, scene switch); the destructor flushes too.
+//     second and a crash loses at most about a second. SaveSoon() asks for a write
+//     at once without waiting (a scene switch); Flush() asks for one and waits for
+//     it (quit, the game going to the background); the destructor flushes too.
 //   - A failed write (disk full, read-only folder) is a warning, once per kind of
 //     failure until a write succeeds; the values stay in memory and the write is
 //     tried again one interval later.
@@ -117,6 +118,9 @@ public:
     /// is one write interval old (or, after a failed write, one interval after it).
     /// Never waits on the disk.
     void Tick();
+    /// Asks the writer for a write of the unsaved changes now; never waits on the
+    /// disk (nothing when there are none).
+    void SaveSoon();
     /// Writes the unsaved changes now and waits for that write. Answers true when
     /// the file holds every value set before the call (also when nothing was
     /// unsaved); false after a failure, which is logged and leaves the changes to

@@ -1,6 +1,9 @@
 #include "platform/services/device_services.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -45,10 +48,18 @@ TEST_F(DeviceServicesTest, SettingsReachTheDiskOnTheIntervalAtSwitchesAndAtTheEn
         settings.WaitForWriter();
         EXPECT_EQ(settings.CompletedWrites(), 1u);
 
+        // Another game holds the settings' lock: the write waits for it, the
+        // switching frame does not.
+        const int lock = open((folder / "settings.json.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
         settings.SetInt("highscore", 2);
         engine.GetSceneManager().LoadScene("B");
         engine.RunFrame(0.1f);
-        EXPECT_EQ(settings.CompletedWrites(), 2u) << "a scene switch flushes";
+        EXPECT_EQ(settings.CompletedWrites(), 1u);
+        close(lock);
+        settings.WaitForWriter();
+        EXPECT_EQ(settings.CompletedWrites(), 2u) << "a scene switch asks for a write";
 
         settings.SetInt("highscore", 3);
     }
