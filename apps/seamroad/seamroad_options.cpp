@@ -28,8 +28,8 @@ CLI::Validator NumberAboveZero(bool zero_allowed) {
                 return "expected a number, got \"" + text + "\"";
             if (zero_allowed ? value >= 0 : value > 0)
                 return {};
-            return std::string("expected a number ") + (zero_allowed ? "of 0 or more" : "more than 0") +
-                   ", got \"" + text + "\"";
+            return std::string("expected a number ") +
+                   (zero_allowed ? "of 0 or more" : "more than 0") + ", got \"" + text + "\"";
         },
         zero_allowed ? "NONNEGATIVE" : "POSITIVE");
 }

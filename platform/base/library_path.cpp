@@ -100,8 +100,9 @@ void RestartBeforeLibrariesStart(char** argv, char** envp) {
         return;
     environment.push_back(nullptr);
     execve("/proc/self/exe", argv, environment.data());
-    const std::string message = std::string("error: cannot restart without the empty or relative "
-                                            "elements of LD_LIBRARY_PATH (") +
+    const std::string message = std::string(
+                                    "error: cannot restart without the empty or relative "
+                                    "elements of LD_LIBRARY_PATH (") +
                                 std::strerror(errno) + "); remove them and start again\n";
     (void)!write(STDERR_FILENO, message.data(), message.size());
     _exit(1);

@@ -13,6 +13,6 @@ void RestartFirst(int, char** argv, char** envp) {
 }
 
 __attribute__((section(".preinit_array"), used)) void (*const restart_first)(int, char**,
-                                                                            char**) = RestartFirst;
+                                                                             char**) = RestartFirst;
 
 }  // namespace

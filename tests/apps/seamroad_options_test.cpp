@@ -111,8 +111,7 @@ TEST(SeamroadOptions, NumbersBelowTheirBoundAreRefusedNamingTheBound) {
         const char* message;
     } kRefused[] = {
         {{"--headless", "--seconds", "0"}, "--seconds: expected a number more than 0, got \"0\""},
-        {{"--headless", "--seconds", "-1"},
-         "--seconds: expected a number more than 0, got \"-1\""},
+        {{"--headless", "--seconds", "-1"}, "--seconds: expected a number more than 0, got \"-1\""},
         {{"--headless", "--seconds", "nan"},
          "--seconds: expected a number more than 0, got \"nan\""},
         {{"--headless", "--seconds", "-inf"},
