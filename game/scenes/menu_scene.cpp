@@ -107,12 +107,13 @@ void BuildMenuScene(platform::Scene& /*scene*/) {
     AddText(update_info, "UpdateInfoTitle", "What's new",
             {UiRect::Centered(0.5f, 0.31f, 560, 40), PortraitRow(370, 60, 40)}, 1.6f, 11);
     AddText(update_info, "UpdateInfoText",
-            "One seed: the same road every run.\n"
-            "Learn it. The score ball sets your speed.\n"
+            "Classic: the same road every run. Learn it.\n"
+            "Road: a new random road, today's, or a code.\n"
+            "The score ball sets your speed.\n"
             "Steer with A/D or the arrows,\n"
             "or hold the screen's left or right half.\n"
             "Pause with Esc.",
-            {UiRect::Centered(0.5f, 0.47f, 560, 150), PortraitRow(450, 280, 40)}, 1.0f, 11);
+            {UiRect::Centered(0.5f, 0.47f, 560, 180), PortraitRow(440, 310, 40)}, 1.0f, 11);
     AddButton(
         update_info, "CloseUpdateInfo", "Close",
         {UiRect::Centered(0.5f, 0.67f, 200, 44), PortraitRow(800, TOUCH_ROW, 72)},

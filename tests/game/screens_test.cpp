@@ -311,6 +311,7 @@ TEST_F(PlayedScreens, TheMenuSaysTheRoadIsTheSameEveryRunAndEveryTextFitsItsPlac
     const std::string news =
         GameObject::Find("UpdateInfoText")->GetComponent<platform::gfx::UiText>()->GetText();
     EXPECT_NE(news.find("same road every run"), std::string::npos) << news;
+    EXPECT_NE(news.find("random road"), std::string::npos) << "the other roads are named";
     EXPECT_EQ(news.find("fresh road"), std::string::npos) << news;
 
     platform::gfx::GuiContext& gui = presentation_.GetGui();
