@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ima_dumb_car.h"
 #include "game/quality.h"
 #include "noise/lib_noise_plugin.h"
 #include "noise/module_handler.h"
@@ -206,7 +207,7 @@ void WorldBackdrop::Start() {
             follow = target->GetTransformHandle();
     }
     if (follow.IsLive())
-        base_height_ = follow->GetPosition().y;
+        base_height_ = last_height_ = follow->GetPosition().y;
     LateUpdate();
 }
 
@@ -215,8 +216,19 @@ void WorldBackdrop::LateUpdate() {
         return;
     const Vector3 at = follow->GetPosition();
     const float dt = platform::Time::Current().GetDeltaTime();
-    if (std::isfinite(at.y) && dt > 0.0f)
-        base_height_ += (at.y - base_height_) * std::min(1.0f, dt / std::max(height_lag, 1e-3f));
+    if (std::isfinite(at.y) && dt > 0.0f) {
+        const float lag = std::max(height_lag, 1e-3f);
+        base_height_ += (at.y - base_height_) * std::min(1.0f, dt / lag);
+        // Lagging on a long descent would bring the ground up through the road
+        // (slopes of 40% and more at over a hundred units a second). The falling
+        // speed is smoothed over a fifth of the lag, so a bump does not move it;
+        // a car that left the road falls towards the ground as before.
+        const float falling = std::max(0.0f, (last_height_ - at.y) / dt);
+        falling_speed_ += (falling - falling_speed_) * std::min(1.0f, dt / (0.2f * lag));
+        if (!IMADumbCar::IsCrashed())
+            base_height_ = std::min(base_height_, at.y - falling_speed_ * lag);
+        last_height_ = at.y;
+    }
     if (hills.IsLive())
         hills->SetPosition({at.x, base_height_, at.z});
     if (!ground.IsLive() || !ground_mesh.IsLive() || !std::isfinite(at.x) || !std::isfinite(at.z))

@@ -33,7 +33,9 @@ public:
     platform::Handle<platform::Mesh> ground_mesh;
     std::uint64_t seed = 0;
     /// The ground lies this far below the followed object, which it follows up
-    /// and down over about `height_lag` seconds, so that a slope still reads.
+    /// over about `height_lag` seconds, so that a climb still reads. Going down
+    /// it leads instead: it lies below where the object will be `height_lag`
+    /// seconds on, so that the road ahead, lower than the car, stays above it.
     float depth = 45.0f;
     float height_lag = 3.0f;
     /// Grid of ground_cells × ground_cells cells of ground_cell units each at
@@ -61,6 +63,8 @@ private:
     static float Snap(float v, float cell);
     int built_cells_ = 0;
     float base_height_ = 0.0f;
+    float last_height_ = 0.0f;
+    float falling_speed_ = 0.0f;
     float built_x_ = 0.0f, built_z_ = 0.0f;
     bool built_ = false;
 };

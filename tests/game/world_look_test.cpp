@@ -63,6 +63,39 @@ TEST(WorldLook, TheBackdropsShapesAreFixedBySeedAndTheHillRingCloses) {
     }
 }
 
+// The backdrop under a car that climbs, drives level and goes down at 40 units a
+// second: lagging on the climb and leading on the descent, it stays below the car
+// by the distance the car climbs or falls in the lag (3 s), and under it on the level.
+TEST(WorldLook, TheBackdropLagsOnAClimbAndLeadsOnADescent) {
+    platform::Engine engine;
+    Handle<GameObject> car = GameObject::Create("Car");
+    Handle<WorldBackdrop> backdrop = GameObject::Create("Backdrop")->AddComponent<WorldBackdrop>();
+    backdrop->follow = car->GetTransformHandle();
+    backdrop->hills = GameObject::Create("Hills")->GetTransformHandle();
+    const float step = 1.0f / 60.0f;
+    const struct {
+        const char* name;
+        float climb;  // units a second
+        float least_below, most_below;
+    } kStretches[] = {
+        {"climbing", 40.0f, 100.0f, 125.0f},
+        {"level", 0.0f, 0.0f, 2.0f},
+        {"going down", -40.0f, 100.0f, 125.0f},
+    };
+    float height = 0.0f;
+    for (const auto& stretch : kStretches) {
+        SCOPED_TRACE(stretch.name);
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            height += stretch.climb * step;
+            car->GetTransform().SetPosition({0.0f, height, 30.0f * frame * step});
+            engine.RunFrame(step);
+        }
+        const float below = height - backdrop->hills->GetPosition().y;
+        EXPECT_GE(below, stretch.least_below);
+        EXPECT_LE(below, stretch.most_below);
+    }
+}
+
 class WorldLookRenderTest : public ::testing::Test {
 protected:
     WorldLookRenderTest() : presentation_(engine_, Options()) {
