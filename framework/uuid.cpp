@@ -1,5 +1,8 @@
 #include "framework/uuid.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <pthread.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -31,15 +34,25 @@ void DiscardBuffersAfterFork() {
     return true;
 }();
 
+#if defined(__EMSCRIPTEN__)
+// The browser's strong source, asked once for the whole buffer (at most 65,536
+// bytes a call); this emscripten's getentropy asks it once per byte. Answers
+// whether the page gave the bytes.
+EM_JS(int, FillFromPage, (std::uint8_t * out, std::size_t size), {
+    try {
+        crypto.getRandomValues(HEAPU8.subarray(out, out + size));
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+#endif
+
 void FillFromKernel(std::uint8_t* out, std::size_t size) {
 #if defined(__EMSCRIPTEN__)
-    // The browser's strong source (crypto.getRandomValues) behind getentropy,
-    // which gives at most 256 bytes a call.
-    for (std::size_t filled = 0; filled < size; filled += 256) {
-        const std::size_t part = std::min<std::size_t>(256, size - filled);
-        if (getentropy(out + filled, part) != 0) {
-            throw std::system_error(errno, std::generic_category(), "getentropy");
-        }
+    static_assert(sizeof(std::size_t) == 4, "the page's memory is addressed by 32 bits");
+    if (size > 65536 || FillFromPage(out, size) == 0) {
+        throw std::system_error(ENOSYS, std::generic_category(), "crypto.getRandomValues");
     }
 #else
     std::size_t filled = 0;
