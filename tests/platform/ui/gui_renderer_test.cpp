@@ -122,6 +122,16 @@ private:
     static inline PFNGLGETERRORPROC get_error_ = nullptr;
 };
 
+// A window of widgets: a frame, a button clipped by the window, text.
+void DrawClippedWindow() {
+    ImGui::SetNextWindowPos({10, 10});
+    ImGui::SetNextWindowSize({200, 120});
+    ImGui::Begin("clipped");
+    ImGui::Button("A button wider than the window it sits in, so that it is clipped");
+    ImGui::Text("Some text");
+    ImGui::End();
+}
+
 class GuiRendererTest : public ::testing::Test {
 protected:
     GuiRendererTest()
@@ -234,12 +244,7 @@ TEST_F(GuiRendererTest, AFrameReadsNoGlStateAndHandsBackTheFreshState) {
     for (int frame = 0; frame < 3; ++frame) {
         GlReadCounter counter;
         gui_.BeginFrame();
-        ImGui::SetNextWindowPos({10, 10});
-        ImGui::SetNextWindowSize({200, 120});
-        ImGui::Begin("clipped");
-        ImGui::Button("A button wider than the window it sits in, so that it is clipped");
-        ImGui::Text("Some text");
-        ImGui::End();
+        DrawClippedWindow();
         gui_.EndFrame();
         EXPECT_EQ(counter.Reads(), 0) << "frame " << frame;
     }
@@ -372,12 +377,7 @@ TEST(GuiRendererScene, TheSceneAfterAUiFrameIsTheSceneBeforeIt) {
     scene.Render(engine, size);
     const Image before = ReadFramePixels(size);
     gui.BeginFrame();
-    ImGui::SetNextWindowPos({10, 10});
-    ImGui::SetNextWindowSize({200, 120});
-    ImGui::Begin("over the scene");
-    ImGui::Button("A button wider than the window it sits in, so that it is clipped");
-    ImGui::Text("Some text");
-    ImGui::End();
+    DrawClippedWindow();
     gui.EndFrame();
     const Image with_ui = ReadFramePixels(size);
     scene.Render(engine, size);
