@@ -1,7 +1,6 @@
 #include "platform/ui/gui_context.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <stb_truetype.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/ui/gui_renderer.h"
 
 namespace platform::gfx {
 namespace {
@@ -111,24 +111,29 @@ GuiContext::GuiContext(Window& window, std::filesystem::path font_file)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // window layouts are code, never a file in the working folder
     io.LogFilename = nullptr;
-    const char* glsl =
-        window.Flavour() == GlFlavour::ES_30 ? "#version 300 es" : "#version 330 core";
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context()) ||
-        !ImGui_ImplOpenGL3_Init(glsl)) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context())) {
         ImGui::DestroyContext(context_);
-        throw Error("gui: the Dear ImGui backends did not start");
+        throw Error("gui: Dear ImGui's SDL2 backend did not start");
     }
-    // Device objects first, so that the font texture made for the UI scale is
-    // the only one and is never made twice.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    UpdateScale();
+    try {
+        // The renderer first, so that the font texture made for the UI scale is
+        // the only one and is never made twice.
+        renderer_ = std::make_unique<GuiRenderer>(window.Flavour());
+        UpdateScale();
+    } catch (...) {
+        renderer_.reset();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(context_);
+        throw;
+    }
 }
 
 GuiContext::~GuiContext() {
     ImGui::SetCurrentContext(context_);
     if (in_frame_)
         ImGui::EndFrame();
-    ImGui_ImplOpenGL3_Shutdown();
+    // The GL objects go while the window's context is still current.
+    renderer_.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
 }
@@ -179,8 +184,7 @@ void GuiContext::UpdateScale() {
     LoadFonts(pixels);
     ImGuiIO& io = ImGui::GetIO();
     io.FontGlobalScale = 1.0f / density;
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    renderer_->UploadFontAtlas();
     // The texture holds the glyphs now; the atlas's own pixels (an alpha and an
     // RGBA copy, megabytes on a tall screen) are built again by the next LoadFonts.
     io.Fonts->ClearTexData();
@@ -244,7 +248,6 @@ void GuiContext::BeginFrame() {
     if (in_frame_)
         return;
     UpdateScale();
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The pointer comes from the event stream (see HandleEvent), which also
@@ -263,7 +266,7 @@ void GuiContext::EndFrame() {
         return;
     in_frame_ = false;
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    renderer_->Draw(*ImGui::GetDrawData(), window_.DrawableSize());
 }
 
 namespace {

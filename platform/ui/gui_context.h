@@ -1,5 +1,6 @@
-// The Dear ImGui side of the window: context, SDL2 and OpenGL3 backends, the
-// pointer, fonts that follow the display, and the frame bracket.
+// The Dear ImGui side of the window: context, SDL2 backend and our own GL
+// renderer of the draw data (gui_renderer.h), the pointer, fonts that follow the display, and the
+// frame bracket.
 //
 // Text is set in Inter (Debian's fonts-inter) when its file is there and reads
 // as a font; otherwise a warning names the file and Dear ImGui's built-in font
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/render/window.h"
@@ -21,6 +23,8 @@ struct ImFont;
 struct ImGuiContext;
 
 namespace platform::gfx {
+
+class GuiRenderer;
 
 /// One per window. Needs the window's GL context current for its whole life.
 class GuiContext {
@@ -51,6 +55,8 @@ public:
     /// Ends the UI frame and draws it over whatever was rendered.
     void EndFrame();
     bool InFrame() const { return in_frame_; }
+    /// The GL renderer of the UI's draw data, which EndFrame draws through.
+    GuiRenderer& Renderer() { return *renderer_; }
 
     /// UI size factor, clamped to 0.6..4: in landscape the window's height over
     /// 720 points; in portrait its height over 1280 points, but never more than
@@ -103,6 +109,7 @@ private:
     std::vector<unsigned char> font_data_;
     bool built_in_font_ = false;
     ImGuiContext* context_ = nullptr;
+    std::unique_ptr<GuiRenderer> renderer_;
     float ui_scale_ = 1.0f;
     float font_pixels_ = 0.0f;
     ImFont* fonts_[3] = {nullptr, nullptr, nullptr};
