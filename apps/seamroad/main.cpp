@@ -10,12 +10,9 @@
 #include "apps/seamroad/seamroad_options.h"
 #include "platform/base/application.h"
 #include "platform/base/atomic_file.h"
-#include "platform/base/library_path.h"
 #include "platform/base/log.h"
 
 int main(int argc, char** argv) {
-    if (!platform::RestartWithSafeLibraryPath(argv))
-        return 1;
     platform::Application::QuitOnTerminationSignals();
     const seamroad_app::StartingOptions start =
         seamroad_app::ReadStartingOptions(argc, argv, std::cout, std::cerr);

@@ -10,12 +10,9 @@
 #include "apps/trackgen/road_writers.h"
 #include "apps/trackgen/trackgen_options.h"
 #include "platform/base/atomic_file.h"
-#include "platform/base/library_path.h"
 #include "platform/base/log.h"
 
 int main(int argc, char** argv) {
-    if (!platform::RestartWithSafeLibraryPath(argv))
-        return 1;
     trackgen::ParsedCommandLine command_line;
     try {
         command_line = trackgen::ParseCommandLine(argc, argv);

@@ -4,17 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <vector>
 
-#include "platform/base/log.h"
-
 namespace platform {
 namespace {
-
-constexpr const char* kRestartedMark = "SEAMROAD_LIBRARY_PATH_RESTARTED";
 
 bool AnchoredAtTheProgram(std::string_view element) {
     for (const std::string_view origin : {"$ORIGIN", "${ORIGIN}"}) {
@@ -42,35 +37,6 @@ std::string WithoutRelativeLibraryPaths(std::string_view value) {
         value.remove_prefix(end + 1);
     }
     return kept;
-}
-
-bool RestartWithSafeLibraryPath(char** argv) {
-    const bool restarted = std::getenv(kRestartedMark) != nullptr;
-    unsetenv(kRestartedMark);
-    const char* value = std::getenv("LD_LIBRARY_PATH");
-    // An empty value is no search path at all for the loader.
-    if (value == nullptr || *value == '\0')
-        return true;
-    const std::string safe = WithoutRelativeLibraryPaths(value);
-    if (safe == value)
-        return true;
-    if (safe.empty())
-        unsetenv("LD_LIBRARY_PATH");
-    else
-        setenv("LD_LIBRARY_PATH", safe.c_str(), 1);
-    if (restarted) {
-        // The loader of this process already had the safe path; only our own
-        // children would have seen the old one.
-        return true;
-    }
-    setenv(kRestartedMark, "1", 1);
-    execv("/proc/self/exe", argv);
-    const int error = errno;
-    unsetenv(kRestartedMark);
-    LogError(PrintableLine(std::string("cannot restart without the empty or relative elements of "
-                                       "LD_LIBRARY_PATH (") +
-                           std::strerror(error) + "); remove them and start again"));
-    return false;
 }
 
 void RestartBeforeLibrariesStart(char** argv, char** envp) {

@@ -17,24 +17,16 @@ namespace platform {
 /// own folder ("$ORIGIN…", "${ORIGIN}…") stay.
 std::string WithoutRelativeLibraryPaths(std::string_view value);
 
-/// Call first in main, with main's argv. When LD_LIBRARY_PATH has elements that
-/// WithoutRelativeLibraryPaths drops, sets it to what remains (removes it when
-/// nothing does) and executes the program again (/proc/self/exe, the same argv),
-/// so that the loader starts over with the safe path before any of our libraries
-/// is opened. The restarted process never restarts again (a mark in its
-/// environment, removed at once, says it was restarted). Answers true when the
-/// program may go on; false, after a message on standard error, when it could not
-/// be restarted (then it must not open plug-ins: end with a failure).
-bool RestartWithSafeLibraryPath(char** argv);
-
-/// The same restart, made before any library's start-up code has run: the loader
-/// has already mapped the program's start-up libraries along the unsafe path, and
-/// one found in the current directory would run its own code next. Called from the
-/// programs' .preinit_array (library_path_start.cpp) with the `argv` and `envp` the
-/// loader hands over, it relies on no start-up code of ours. When an
-/// LD_LIBRARY_PATH entry of `envp` has elements WithoutRelativeLibraryPaths drops,
-/// executes the program again (/proc/self/exe, the same argv) with every such entry
-/// made safe (removed when nothing stays); returns at once otherwise. When the
+/// The programs' restart without the unsafe elements, made before any library's
+/// start-up code has run: the loader has already mapped the program's start-up
+/// libraries along the unsafe path, and one found in the current directory would
+/// run its own code next. Called from the programs' .preinit_array
+/// (library_path_start.cpp) with the `argv` and `envp` the loader hands over, it
+/// relies on no start-up code of ours. When an LD_LIBRARY_PATH entry of `envp` has
+/// elements WithoutRelativeLibraryPaths drops, executes the program again
+/// (/proc/self/exe, the same argv) with every such entry made safe (removed when
+/// nothing stays), so that the loader starts over with the safe path and so do
+/// the program's own children; returns at once otherwise. When the
 /// restart fails it writes why on standard error and ends the process with status
 /// 1, since going on would run the code of whatever the loader found.
 void RestartBeforeLibrariesStart(char** argv, char** envp);
