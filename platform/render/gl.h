@@ -8,3 +8,15 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <cstddef>
+
+namespace platform::gfx {
+
+/// A byte offset into the bound buffer, in the pointer form that GL's attribute and
+/// draw calls take for it.
+inline const void* GlBufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace platform::gfx

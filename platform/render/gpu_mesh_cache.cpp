@@ -9,10 +9,6 @@ namespace {
 constexpr GLsizei kFloatsPerVertex = 8;
 constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 GpuMeshCache::~GpuMeshCache() {
@@ -36,11 +32,11 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(0));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, GlBufferOffset(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, GlBufferOffset(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, Offset(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, GlBufferOffset(6 * sizeof(float)));
     } else {
         glBindVertexArray(gpu.vertex_array);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);

@@ -138,10 +138,6 @@ void AppendInstance(std::vector<float>& out, const Matrix4x4& model, Color tint)
     out.insert(out.end(), {tint.r, tint.g, tint.b, tint.a});
 }
 
-const void* ByteOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 // [frame]
@@ -274,14 +270,14 @@ const InstancedStats& InstancedPass::Draw(Engine& engine, const InstancedFrame& 
             const GLuint location = kFirstInstanceAttribute + a;
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, sizes[a], GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  ByteOffset(base + offset));
+                                  GlBufferOffset(base + offset));
             glVertexAttribDivisor(location, 1);
             offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
         }
         const GpuMesh::SubMesh& sub = run.mesh->sub_meshes[run.sub_mesh];
         const auto copies = static_cast<GLsizei>(end - first);
         glDrawElementsInstanced(GL_TRIANGLES, sub.index_count, GL_UNSIGNED_INT,
-                                ByteOffset(sub.first_index * sizeof(std::uint32_t)), copies);
+                                GlBufferOffset(sub.first_index * sizeof(std::uint32_t)), copies);
         for (GLuint a = 0; a < kInstanceAttributes; ++a) {
             glVertexAttribDivisor(kFirstInstanceAttribute + a, 0);
             glDisableVertexAttribArray(kFirstInstanceAttribute + a);

@@ -480,7 +480,7 @@ void SceneRenderer::Render(Engine& engine, PixelSize viewport) {
                 index_count += static_cast<std::size_t>(following.index_count);
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(sub.first_index * sizeof(std::uint32_t)));
+                           GlBufferOffset(sub.first_index * sizeof(std::uint32_t)));
             ++stats_.draw_calls;
             stats_.triangles += static_cast<std::uint64_t>(index_count / 3);
         }

@@ -1,6 +1,6 @@
-// The Dear ImGui side of the window: context, SDL2 backend and our own GL
-// renderer of the draw data (gui_renderer.h), the pointer, fonts that follow the display, and the
-// frame bracket.
+// The Dear ImGui side of the window: context, SDL2 backend, our own GL renderer
+// of the draw data (gui_renderer.h), the pointer, fonts that follow the display,
+// and the frame bracket.
 //
 // Text is set in Inter (Debian's fonts-inter) when its file is there and reads
 // as a font; otherwise a warning names the file and Dear ImGui's built-in font

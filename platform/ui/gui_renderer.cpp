@@ -38,10 +38,6 @@ void main() {
 
 constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 
-const void* ByteOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 GLuint TextureName(ImTextureID id) {
     return static_cast<GLuint>(reinterpret_cast<std::intptr_t>(id));
 }
@@ -152,11 +148,11 @@ void GuiRenderer::PointVertices(std::size_t first_vertex) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          ByteOffset(base + offsetof(ImDrawVert, pos)));
+                          GlBufferOffset(base + offsetof(ImDrawVert, pos)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          ByteOffset(base + offsetof(ImDrawVert, uv)));
+                          GlBufferOffset(base + offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          ByteOffset(base + offsetof(ImDrawVert, col)));
+                          GlBufferOffset(base + offsetof(ImDrawVert, col)));
 }
 
 void GuiRenderer::Draw(const ImDrawData& draw_data, PixelSize drawable) {
@@ -218,7 +214,7 @@ void GuiRenderer::Draw(const ImDrawData& draw_data, PixelSize drawable) {
                 pointed = first_vertex;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), kIndexType,
-                           ByteOffset((list_indices + command.IdxOffset) * sizeof(ImDrawIdx)));
+                           GlBufferOffset((list_indices + command.IdxOffset) * sizeof(ImDrawIdx)));
         }
         list_vertices += static_cast<std::size_t>(list.VtxBuffer.Size);
         list_indices += static_cast<std::size_t>(list.IdxBuffer.Size);
