@@ -898,10 +898,7 @@ void SettingsStore::Tick() {
     if (now < next_write_due_) {
         return;
     }
-    // Also the time of the retry, should this write fail.
-    next_write_due_ = now + options_.write_interval;
-    write_requested_ = true;
-    WakeWriter(lock);
+    AskForWrite(lock, now);
 }
 
 void SettingsStore::SaveSoon() {
@@ -909,7 +906,13 @@ void SettingsStore::SaveSoon() {
     if (folder_.empty() || generation_ == saved_generation_) {
         return;
     }
-    next_write_due_ = options_.clock() + options_.write_interval;
+    AskForWrite(lock, options_.clock());
+}
+
+void SettingsStore::AskForWrite(std::unique_lock<std::mutex>& lock,
+                                std::chrono::steady_clock::time_point now) {
+    // Also the time of the retry, should this write fail.
+    next_write_due_ = now + options_.write_interval;
     write_requested_ = true;
     WakeWriter(lock);
 }

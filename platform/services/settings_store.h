@@ -148,6 +148,8 @@ private:
     void PerformRequestedWrite(std::unique_lock<std::mutex>& lock);
     // Hands a requested write to the writer thread; where there are no threads
     // (the browser build) performs it at once, on the caller's thread.
+    // Asks the writer for a write, the next one due an interval after `now`.
+    void AskForWrite(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point now);
     void WakeWriter(std::unique_lock<std::mutex>& lock);
     // Merges `mine` with the file and writes the result; answers it, or nullopt
     // after a failure. Runs on the writer thread without the lock.
